@@ -1,0 +1,192 @@
+#include "cli/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "commands/register_all.h"
+#include "core/layout.h"
+
+namespace velmora {
+
+using nlohmann::json;
+
+namespace {
+
+std::string requireString(const json& ev, const char* key) {
+    auto it = ev.find(key);
+    if (it == ev.end() || !it->is_string())
+        throw UsageError(std::string("event needs a text \"") + key + "\": " + ev.dump(-1, ' ', false, json::error_handler_t::replace));
+    return it->get<std::string>();
+}
+
+// Resolves a control of a loaded form, or throws.
+std::string requireControl(const HeadlessDesk& desk, const std::string& name) {
+    const FormDef* form = nullptr;
+    const ControlDef* def = findControl(name, &form);
+    if (!def) throw UsageError("no such control: " + name);
+    if (desk.formState(form->name) == FormState::NotLoaded)
+        throw UsageError("form is not loaded: " + form->name);
+    return name;
+}
+
+const char* stateName(FormState s) {
+    switch (s) {
+        case FormState::NotLoaded: return "not loaded";
+        case FormState::Hidden: return "hidden";
+        case FormState::Shown: return "shown";
+    }
+    return "not loaded";
+}
+
+}  // namespace
+
+void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
+    if (!ev.is_object()) throw UsageError("an event must be an object");
+    if (desk.quitRequested) throw UsageError("the program has ended; no window is loaded");
+    if (ev.contains("set")) {
+        std::string ctl = requireControl(desk, requireString(ev, "set"));
+        const ControlDef* def = findControl(ctl);
+        if (!holdsText(def->kind)) throw UsageError("not a text area or text box: " + ctl);
+        p.setText(ctl, requireString(ev, "text"));
+    } else if (ev.contains("click")) {
+        std::string ctl = requireString(ev, "click");
+        if (!findControl(ctl) && findForm(ctl) && desk.formState(ctl) != FormState::NotLoaded) {
+            p.dispatch(ctl, Event::Click);  // a click on the form itself
+            return;
+        }
+        requireControl(desk, ctl);
+        if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
+        p.dispatch(ctl, Event::Click);
+    } else if (ev.contains("key")) {
+        std::string ctl = requireControl(desk, requireString(ev, "key"));
+        auto code = ev.find("code");
+        if (code == ev.end() || !code->is_number_integer()) throw UsageError("a key event needs an integer \"code\"");
+        if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
+        p.dispatch(ctl, Event::KeyDown, code->get<int>());
+    } else if (ev.contains("dblclick")) {
+        std::string ctl = requireControl(desk, requireString(ev, "dblclick"));
+        if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
+        p.dispatch(ctl, Event::DblClick);
+    } else if (ev.contains("focus")) {
+        std::string ctl = requireString(ev, "focus");
+        if (findForm(ctl) && !findControl(ctl)) {
+            if (desk.formState(ctl) == FormState::NotLoaded) throw UsageError("form is not loaded: " + ctl);
+            p.dispatch(ctl, Event::GotFocus);
+            return;
+        }
+        requireControl(desk, ctl);
+        if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
+        desk.setFocus(ctl);
+        p.dispatch(ctl, Event::GotFocus);
+    } else if (ev.contains("close")) {
+        std::string form = requireString(ev, "close");
+        if (!findForm(form)) throw UsageError("no such form: " + form);
+        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + form);
+        p.closeForm(form);
+    } else if (ev.contains("path") || ev.contains("select") || ev.contains("resize")) {
+        throw UsageError("this event is not available on this form: " + ev.dump(-1, ' ', false, json::error_handler_t::replace));
+    } else {
+        throw UsageError("unknown event: " + ev.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+}
+
+json stateJson(const Program& p, const HeadlessDesk& desk) {
+    const Workspace& ws = p.ws;
+    json out;
+    json messages = json::array();
+    for (const auto& m : desk.messages)
+        messages.push_back({{"text", m.text}, {"title", m.title}, {"icon", m.icon == Icon::Exclamation ? "exclamation" : "none"}});
+    out["messages"] = messages;
+    out["memText"] = ws.memText;
+    out["focus"] = desk.focus();
+    json forms = json::object();
+    for (const auto& def : formDefs()) {
+        const auto& rec = desk.form(def.name);
+        json f;
+        f["state"] = stateName(rec.state);
+        if (rec.state != FormState::NotLoaded) {
+            f["caption"] = rec.caption;
+            json texts = json::object();
+            std::vector<std::string> hidden, disabled;
+            for (const auto& c : def.controls) {
+                const auto& st = rec.controls.at(c.name);
+                if (holdsText(c.kind)) texts[c.name] = st.text;
+                if (!st.visible) hidden.push_back(c.name);
+                if (!st.enabled) disabled.push_back(c.name);
+            }
+            std::sort(hidden.begin(), hidden.end());
+            std::sort(disabled.begin(), disabled.end());
+            f["texts"] = texts;
+            f["hidden"] = hidden;
+            f["disabled"] = disabled;
+        }
+        forms[def.name] = f;
+    }
+    out["forms"] = forms;
+    auto finite = [](double v) { return std::isfinite(v) ? json(v) : json(0.0); };
+    json w;
+    w["rowA"] = ws.rowA;
+    w["colA"] = ws.colA;
+    w["rowB"] = ws.rowB;
+    w["colB"] = ws.colB;
+    w["rowC"] = ws.rowC;
+    w["colC"] = ws.colC;
+    w["memATate"] = ws.memATate;
+    w["memAYoko"] = ws.memAYoko;
+    w["memBTate"] = ws.memBTate;
+    w["memBYoko"] = ws.memBYoko;
+    w["memCTate"] = ws.memCTate;
+    w["memCYoko"] = ws.memCYoko;
+    w["eps"] = finite(ws.eps);
+    w["appPath"] = ws.appPath;
+    w["stores"] = {{"MatA", {ws.MatA.xMax(), ws.MatA.yMax()}},
+                   {"MatB", {ws.MatB.xMax(), ws.MatB.yMax()}},
+                   {"MatC", {ws.MatC.xMax(), ws.MatC.yMax()}}};
+    w["graphCount"] = ws.graphCount;
+    w["graphTitle"] = ws.graphTitle;
+    w["vecXMax"] = finite(ws.vecXMax);
+    w["vecXMin"] = finite(ws.vecXMin);
+    w["vecYMax"] = finite(ws.vecYMax);
+    w["vecYMin"] = finite(ws.vecYMin);
+    w["regAonBSlope"] = finite(ws.regAonBSlope);
+    w["regBonASlope"] = finite(ws.regBonASlope);
+    w["regAonBIntercept"] = finite(ws.regAonBIntercept);
+    w["regBonAIntercept"] = finite(ws.regBonAIntercept);
+    out["workspace"] = w;
+    out["graph"] = {{"passes", 0}, {"ops", json::array()}};
+    return out;
+}
+
+json runSession(const std::string& sessionText, const std::string& defaultFolder) {
+    json session;
+    try {
+        session = json::parse(sessionText);
+    } catch (const json::exception& e) {
+        throw UsageError(std::string("bad JSON: ") + e.what());
+    }
+    if (!session.is_object()) throw UsageError("a session must be a JSON object");
+    std::string folder = defaultFolder;
+    if (auto it = session.find("folder"); it != session.end()) {
+        if (!it->is_string()) throw UsageError("\"folder\" must be a text");
+        folder = it->get<std::string>();
+    }
+    json events = json::array();
+    if (auto it = session.find("events"); it != session.end()) {
+        if (!it->is_array()) throw UsageError("\"events\" must be a list");
+        events = *it;
+    }
+    for (auto it = session.begin(); it != session.end(); ++it)
+        if (it.key() != "folder" && it.key() != "events") throw UsageError("unknown session key: " + it.key());
+
+    Registry registry;
+    registerAll(registry);
+    Workspace ws;
+    HeadlessDesk desk;
+    Program program(ws, desk, registry);
+    program.start(folder);
+    for (const auto& ev : events) applyEvent(program, desk, ev);
+    return stateJson(program, desk);
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+// velmora-cli's session mode: a JSON list of user events in, the resulting
+// program state as JSON out.
+
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/headless_desk.h"
+#include "core/program.h"
+
+namespace velmora {
+
+// A malformed session or command line: velmora-cli exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Applies one event of a session. Throws UsageError for a malformed event or
+// one on a form that is not loaded.
+void applyEvent(Program& program, HeadlessDesk& desk, const nlohmann::json& event);
+
+// Runs a whole session given as JSON text; defaultFolder is appPath when the
+// session names no folder.
+nlohmann::json runSession(const std::string& sessionText, const std::string& defaultFolder);
+
+// The state of the program as JSON.
+nlohmann::json stateJson(const Program& program, const HeadlessDesk& desk);
+
+}  // namespace velmora

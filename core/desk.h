@@ -1,0 +1,50 @@
+#pragma once
+// The surface the handlers work through: texts, flags, forms, message boxes.
+// The desktop application implements it over Qt widgets, velmora-cli over
+// plain strings and flags. Controls are named "form.control".
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace velmora {
+
+enum class FormState { NotLoaded, Hidden, Shown };
+
+class Desk {
+public:
+    virtual ~Desk() = default;
+
+    // Forms. createForm makes a loaded, hidden form whose controls are as
+    // designed and whose texts are empty; it runs no handler.
+    virtual FormState formState(const std::string& form) const = 0;
+    virtual void createForm(const std::string& form) = 0;
+    virtual void showForm(const std::string& form) = 0;
+    virtual void hideForm(const std::string& form) = 0;
+    virtual void destroyForm(const std::string& form) = 0;
+    virtual std::string caption(const std::string& form) const = 0;
+    virtual void setCaption(const std::string& form, const std::string& caption) = 0;
+    // Centres a loaded form on the screen.
+    virtual void centre(const std::string& /*form*/) {}
+
+    // Controls of loaded forms.
+    virtual std::string text(const std::string& control) const = 0;
+    virtual void setText(const std::string& control, std::string_view text) = 0;
+    virtual bool visible(const std::string& control) const = 0;
+    virtual void setVisible(const std::string& control, bool on) = 0;
+    virtual bool enabled(const std::string& control) const = 0;
+    virtual void setEnabled(const std::string& control, bool on) = 0;
+    virtual void setFocus(const std::string& control) = 0;
+    virtual std::string focus() const = 0;
+
+    // A modal message box with one OK button.
+    virtual void message(const std::string& text, const std::string& title, Icon icon) = 0;
+    // Ends the program: every window closes.
+    virtual void quit() = 0;
+    // Opens the program's help document.
+    virtual void showHelp() = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#pragma once
+// One run of the program: the workspace, the surface it is shown on and the
+// handler registry. Handlers receive it and work through it.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/desk.h"
+#include "core/registry.h"
+#include "core/workspace.h"
+
+namespace velmora {
+
+class Program {
+public:
+    Program(Workspace& workspace, Desk& desk, const Registry& registry);
+
+    Workspace& ws;
+    Desk& desk;
+    const Registry& registry;
+
+    // Start-up: the workspace, then the main window loaded, centred and shown.
+    void start(const std::string& programFolder);
+
+    // Runs the handler wired to control and event, if any, inside the error
+    // boundary: a CommandError, an access outside a store or an allocation
+    // failure stops the command with one message, and every text it changed is
+    // put back. Returns false when nothing is wired there.
+    bool dispatch(const std::string& control, Event event, int keyCode = 0);
+
+    // Forms: load runs the form's load handler once; show loads first.
+    void loadForm(const std::string& form);
+    void showForm(const std::string& form);
+    void unloadForm(const std::string& form);
+    // The window's own close box: the main window ends the program, any other
+    // window is unloaded.
+    void closeForm(const std::string& form);
+    bool loaded(const std::string& form) const { return desk.formState(form) != FormState::NotLoaded; }
+
+    // Texts. Setting a text of a form that is not loaded loads it first
+    // (hidden). Setting a box with a Change handler runs that handler.
+    std::string text(const std::string& control) const { return desk.text(control); }
+    void setText(const std::string& control, std::string_view text);
+
+    std::string textA() const { return desk.text("frmMain.rtxtA"); }
+    std::string textB() const { return desk.text("frmMain.rtxtB"); }
+    std::string textC() const;  // empty when the C window is not loaded
+    void setTextA(std::string_view t) { setText("frmMain.rtxtA", t); }
+    void setTextB(std::string_view t) { setText("frmMain.rtxtB", t); }
+    void setTextC(std::string_view t) { setText("frmC.rtxtC", t); }
+    // Loads and shows the C window, then sets its text.
+    void showC(std::string_view t);
+
+    // The matrix text readers; A and B show their capacity message.
+    void setMatA();
+    void setMatB();
+    void setMatC();
+
+    void message(const std::string& text, const std::string& title = "Velmora", Icon icon = Icon::None);
+
+private:
+    void runGuarded(const Handler& handler, int keyCode);
+    bool inCommand_ = false;
+    std::map<std::string, std::string> saved_;  // texts as they were when the command began
+};
+
+}  // namespace velmora

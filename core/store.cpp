@@ -1,0 +1,34 @@
+#include "core/store.h"
+
+#include <limits>
+#include <new>
+
+namespace velmora {
+
+namespace {
+constexpr unsigned long long kMaxCells = 1ULL << 28;  // 2 GiB of doubles
+}
+
+StoreRangeError::StoreRangeError(std::string storeName, long long col, long long row)
+    : std::out_of_range(storeName + " (" + std::to_string(col) + ", " + std::to_string(row) +
+                        ") is outside the store"),
+      name_(std::move(storeName)) {}
+
+void Store::replace(long long xMax, long long yMax) {
+    if (xMax < -1 || yMax < -1 || xMax >= std::numeric_limits<int>::max() ||
+        yMax >= std::numeric_limits<int>::max())
+        throw std::bad_alloc();
+    const unsigned long long cols = static_cast<unsigned long long>(xMax + 1);
+    const unsigned long long rows = static_cast<unsigned long long>(yMax + 1);
+    // Refuse sizes beyond kMaxCells: zero-filling a larger store would take the
+    // machine's memory away from everything else long before it failed.
+    if (cols != 0 && rows > kMaxCells / cols) throw std::bad_alloc();
+    std::vector<double> fresh(static_cast<std::size_t>(cols * rows), 0.0);  // may throw bad_alloc
+    cells_.swap(fresh);
+    stride_ = static_cast<std::size_t>(cols);
+    xMax_ = static_cast<int>(xMax);
+    yMax_ = static_cast<int>(yMax);
+    allocated_ = true;
+}
+
+}  // namespace velmora

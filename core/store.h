@@ -1,0 +1,82 @@
+#pragma once
+// Matrix stores and work vectors of the workspace.
+//
+// A Store holds doubles with index ranges 0..xMax (columns) and 0..yMax (rows),
+// indexed (column, row) as the rest of the program writes it. Each row is
+// contiguous in memory, because row operations are the inner loops of the
+// elimination routines. Every access outside the ranges throws StoreRangeError;
+// nothing is ever read or written outside the allocation.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// An access outside a store's index ranges. The dispatch boundary turns it into
+// a message box and restores the texts.
+class StoreRangeError : public std::out_of_range {
+public:
+    StoreRangeError(std::string storeName, long long col, long long row);
+    const std::string& storeName() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+class Store {
+public:
+    explicit Store(std::string name = {}) : name_(std::move(name)) {}
+
+    // Replaces the store with a new one of ranges 0..xMax, 0..yMax, all cells 0.
+    // xMax or yMax of -1 makes an empty store. Throws std::bad_alloc (leaving the
+    // store as it was) when the size cannot be allocated.
+    void replace(long long xMax, long long yMax);
+
+    int xMax() const { return xMax_; }
+    int yMax() const { return yMax_; }
+    bool allocated() const { return allocated_; }
+    bool holds(long long col, long long row) const {
+        return col >= 0 && row >= 0 && col <= xMax_ && row <= yMax_;
+    }
+
+    double& operator()(long long col, long long row) {
+        if (!holds(col, row)) throw StoreRangeError(name_, col, row);
+        return cells_[static_cast<std::size_t>(row) * stride_ + static_cast<std::size_t>(col)];
+    }
+    double operator()(long long col, long long row) const {
+        if (!holds(col, row)) throw StoreRangeError(name_, col, row);
+        return cells_[static_cast<std::size_t>(row) * stride_ + static_cast<std::size_t>(col)];
+    }
+    // One-dimensional use (work vectors): index i is cell (i, 0).
+    double& operator()(long long i) { return (*this)(i, 0); }
+    double operator()(long long i) const { return (*this)(i, 0); }
+
+    // Checks that columns 0..cols-1 of rows 0..rows-1 lie inside the store, so a
+    // routine may then use row() without further checks. Throws otherwise.
+    void require(long long cols, long long rows) const {
+        if (cols <= 0 || rows <= 0) return;
+        if (!holds(cols - 1, rows - 1)) throw StoreRangeError(name_, cols - 1, rows - 1);
+    }
+    // Pointer to the first cell of a row; the row holds xMax()+1 cells.
+    double* row(long long r) {
+        if (r < 0 || r > yMax_ || xMax_ < 0) throw StoreRangeError(name_, 0, r);
+        return cells_.data() + static_cast<std::size_t>(r) * stride_;
+    }
+    const double* row(long long r) const {
+        if (r < 0 || r > yMax_ || xMax_ < 0) throw StoreRangeError(name_, 0, r);
+        return cells_.data() + static_cast<std::size_t>(r) * stride_;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::vector<double> cells_;
+    std::size_t stride_ = 0;
+    int xMax_ = -1;
+    int yMax_ = -1;
+    bool allocated_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,131 @@
+#include "core/windows.h"
+
+#include "core/errors.h"
+#include "core/mattext.h"
+#include "core/messages.h"
+#include "core/program.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kA = "frmMain.rtxtA";
+constexpr const char* kB = "frmMain.rtxtB";
+
+void hideExponentBox(Program& p) {
+    p.desk.setVisible("frmMain.lblN", false);
+    p.desk.setVisible("frmMain.picArrow", false);
+    p.desk.setVisible("frmMain.txtN", false);
+}
+
+void closeExponentBox(Program& p, int) {
+    hideExponentBox(p);
+    p.desk.setFocus(kA);
+}
+
+void quit(Program& p, int) { p.desk.quit(); }
+
+// tB + (1 - t)C into the A text.
+void homotopy(Program& p, int key) {
+    if (key != 13) return;
+    Workspace& ws = p.ws;
+    p.setMatC();
+    p.setMatB();
+    if (ws.rowC != ws.rowB || ws.colC != ws.colB) {
+        p.message(msg::kShapeBC);
+        return;
+    }
+    const double t = textVal(p.text("frmC.txtT"));
+    std::string out;
+    for (int i = 0; i < ws.rowC; ++i) {
+        for (int j = 0; j < ws.colC; ++j) {
+            if (j > 0) out.push_back('\t');
+            const double a = t * ws.MatB(j, i);
+            const double b = (1 - t) * ws.MatC(j, i);
+            appendNumText(out, a + b);
+        }
+        out += "\r\n";
+    }
+    p.setTextA("");
+    p.setTextA(out);
+}
+
+}  // namespace
+
+void registerMainWindow(Registry& r) {
+    r.add({"frmMain", Event::Load, [](Program& p, int) { p.desk.centre("frmMain"); }});
+    r.add({"frmMain", Event::GotFocus, [](Program& p, int) {
+               p.desk.setCaption("frmMain", p.ws.mainCaption);
+               p.desk.setFocus(kA);
+           }});
+    r.add({"frmMain.cmdEnd", Event::Click, quit, {"quit"}, Output::None, "終了: プログラムを終わる"});
+    r.add({"frmMain.mnuFileEnd", Event::Click, quit});
+    r.add({"frmMain.cmdAM", Event::Click, [](Program& p, int) { p.ws.memText = p.textA(); }});
+    r.add({"frmMain.cmdMA", Event::Click, [](Program& p, int) { p.setTextA(p.ws.memText); }});
+    r.add({"frmMain.cmdBM", Event::Click, [](Program& p, int) { p.ws.memText = p.textB(); }});
+    r.add({"frmMain.cmdMB", Event::Click, [](Program& p, int) { p.setTextB(p.ws.memText); }});
+    r.add({"frmMain.cmdExch", Event::Click,
+           [](Program& p, int) {
+               std::string a = p.textA();
+               std::string b = p.textB();
+               p.setTextA(b);
+               p.setTextB(a);
+           },
+           {"exch", "swap"}, Output::A, "↓↑: A と B のテキストを入れ替える"});
+    r.add({"frmMain.cmdADel", Event::Click, [](Program& p, int) {
+               p.desk.setEnabled("frmMain.cmdEigenVector", false);
+               p.setTextA("");
+               p.desk.setFocus(kA);
+           }});
+    r.add({"frmMain.cmdBDel", Event::Click, [](Program& p, int) {
+               p.setTextB("");
+               p.desk.setFocus(kB);
+           }});
+    r.add({"frmMain.cmdClear", Event::Click, [](Program& p, int) {
+               p.setTextA("");
+               p.setTextB("");
+               p.setTextC("");
+               p.setText("frmMain.txtN", "");
+               hideExponentBox(p);
+               p.desk.setEnabled("frmMain.cmdEigenVector", false);
+               p.desk.setCaption("frmMain", p.ws.mainCaption);
+               p.desk.setFocus(kA);
+           }});
+    r.add({"frmMain.cmdN", Event::Click, [](Program& p, int) {
+               p.setText("frmMain.txtN", "");
+               p.desk.setVisible("frmMain.lblN", true);
+               p.desk.setVisible("frmMain.picArrow", true);
+               p.desk.setVisible("frmMain.txtN", true);
+               p.desk.setFocus("frmMain.txtN");
+           }});
+    r.add({"frmMain.lblN", Event::Click, closeExponentBox});
+    r.add({"frmMain.picArrow", Event::Click, closeExponentBox});
+    r.add({"frmMain.cmdLP", Event::Click,
+           [](Program& p, int) {
+               p.setMatA();
+               p.setMatB();
+           },
+           {"lp"}, Output::None, "線形計画法: A と B を読むだけ"});
+    r.add({"frmMain.cmdOpenC", Event::Click, [](Program& p, int) { p.showForm("frmC"); }});
+}
+
+void registerCWindow(Registry& r) {
+    r.add({"frmC", Event::Load, [](Program& p, int) { p.setTextC(""); }});
+    r.add({"frmC.cmdCM", Event::Click, [](Program& p, int) { p.ws.memText = p.textC(); }});
+    r.add({"frmC.cmdMC", Event::Click, [](Program& p, int) { p.setTextC(p.ws.memText); }});
+    r.add({"frmC.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm("frmC"); }});
+    r.add({"frmC.cmdHomotopy", Event::Click, [](Program& p, int) {
+               if (p.desk.visible("frmC.lblT")) {
+                   p.desk.setVisible("frmC.lblT", false);
+                   p.desk.setVisible("frmC.txtT", false);
+               } else {
+                   p.desk.setVisible("frmC.lblT", true);
+                   p.desk.setVisible("frmC.txtT", true);
+                   p.desk.setFocus("frmC.txtT");
+               }
+           }});
+    r.add({"frmC.txtT", Event::KeyDown, homotopy, {"homotopy"}, Output::A,
+           "A=tB+(1-t)C: t (-t) で B と C を混ぜて A に書く"});
+}
+
+}  // namespace velmora

@@ -1,0 +1,167 @@
+// velmora-cli through the real binary: golden sessions, command mode, usage errors.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct CliRun {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path scratch() {
+    fs::path dir = fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs velmora-cli with arguments (already quoted for the shell) and an optional standard input.
+CliRun cli(const std::string& args, const std::string& input = "") {
+    fs::path dir = scratch();
+    fs::path in = dir / "in", out = dir / "out", err = dir / "err";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string cmd = std::string("'") + VELMORA_CLI + "' " + args + " <'" + in.string() + "' >'" + out.string() +
+                      "' 2>'" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    CliRun r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+fs::path writeFile(const std::string& name, const std::string& text) {
+    fs::path p = scratch() / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+// Every key of `expected` must be in `actual` with the same value; objects are compared recursively.
+void expectSubset(const json& expected, const json& actual, const std::string& where) {
+    if (expected.is_object()) {
+        ASSERT_TRUE(actual.is_object()) << where;
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            ASSERT_TRUE(actual.contains(it.key())) << where << "." << it.key();
+            expectSubset(it.value(), actual[it.key()], where + "." + it.key());
+        }
+    } else {
+        EXPECT_EQ(expected, actual) << where;
+    }
+}
+
+}  // namespace
+
+TEST(Golden, Sessions) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(VELMORA_GOLDEN)) {
+        if (entry.path().extension() != ".json") continue;
+        json golden = json::parse(slurp(entry.path()));
+        SCOPED_TRACE(entry.path().filename().string());
+        CliRun r = cli("session", golden.at("session").dump());
+        ASSERT_EQ(r.exit, 0) << r.err;
+        json state = json::parse(r.out);
+        expectSubset(golden.at("expect"), state, "state");
+        ++count;
+    }
+    EXPECT_GT(count, 0) << "no golden session found in " << VELMORA_GOLDEN;
+}
+
+TEST(Session, FullStateShape) {
+    CliRun r = cli("session", R"({"folder": "/data", "events": []})");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    json s = json::parse(r.out);
+    for (const char* form : {"frmMain", "frmC", "frmMatA", "frmMatB", "frmMatC", "frmMe", "frmLoad", "frmSave", "frmGraph"})
+        EXPECT_TRUE(s["forms"].contains(form)) << form;
+    EXPECT_EQ(s["forms"]["frmMain"]["hidden"], json({"lblN", "picArrow", "txtN"}));
+    EXPECT_EQ(s["forms"]["frmMain"]["disabled"], json({"cmdEigenVector", "cmdJordanDec"}));
+    EXPECT_EQ(s["forms"]["frmMain"]["texts"], json({{"rtxtA", ""}, {"rtxtB", ""}, {"txtN", ""}}));
+    EXPECT_EQ(s["workspace"]["appPath"], "/data");
+    EXPECT_EQ(s["workspace"]["stores"]["MatA"], json({200, 200}));
+    EXPECT_EQ(s["graph"]["passes"], 0);
+    EXPECT_EQ(s["focus"], "frmMain.rtxtA");
+}
+
+TEST(Session, UsageErrorsExitTwoWithOneLine) {
+    const char* bad[] = {
+        "{not json",
+        R"({"events": [{"click": "frmMain.cmdNothing"}]})",
+        R"({"events": [{"click": "frmC.cmdClose"}]})",
+        R"({"events": [{"wiggle": "frmMain.rtxtA"}]})",
+        R"({"events": [{"set": "frmMain.rtxtA"}]})",
+        R"({"events": [{"key": "frmMain.txtN", "code": "x"}]})",
+        R"({"events": [{"set": "frmMain.cmdGauss", "text": "1"}]})",
+        R"({"events": "none"})",
+        R"([1, 2])",
+        R"({"events": [{"click": "frmMain.cmdEnd"}, {"click": "frmMain.cmdClear"}]})",
+    };
+    for (const char* session : bad) {
+        CliRun r = cli("session", session);
+        EXPECT_EQ(r.exit, 2) << session;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << session << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << session;
+    }
+}
+
+TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
+    CliRun r = cli("session", R"({"events": [{"set": "frmMain.rtxtA", "text": "1\t2"}, {"click": "frmMain.cmdAM"}]})");
+    ASSERT_EQ(r.exit, 0);
+    EXPECT_EQ(json::parse(r.out)["memText"], "1\t2");
+    // invalid UTF-8 inside the JSON text itself is bad JSON
+    CliRun bad = cli("session", std::string("{\"events\": [{\"set\": \"frmMain.rtxtA\", \"text\": \"\xff\"}]}"));
+    EXPECT_EQ(bad.exit, 2);
+}
+
+TEST(CommandMode, HelpListsCommands) {
+    CliRun r = cli("--help");
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_NE(r.out.find("session"), std::string::npos);
+    EXPECT_NE(r.out.find("homotopy"), std::string::npos);
+    EXPECT_NE(r.out.find("cmdExch"), std::string::npos);
+}
+
+TEST(CommandMode, RunsACommandOnFiles) {
+    fs::path a = writeFile("a.mat", "1\t2\r\n");
+    fs::path b = writeFile("b.mat", "3\t4\r\n");
+    CliRun r = cli("exch -a '" + a.string() + "' -b '" + b.string() + "'");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "3\t4\r\n");
+    // the homotopy from files and standard input
+    fs::path c = writeFile("c.mat", "3\t6\r\n");
+    r = cli("homotopy -b - -c '" + c.string() + "' -t 0.5", "1\t2");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, " 2\t 4\r\n");
+}
+
+TEST(CommandMode, MessagesGoToStandardErrorWithExitOne) {
+    fs::path c = writeFile("c2.mat", "1\t2\t3");
+    CliRun r = cli("homotopy -b - -c '" + c.string() + "' -t 1", "1\t2");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "行列 BC の形が一致しません。\n");
+}
+
+TEST(CommandMode, UsageErrors) {
+    for (const char* args : {"nosuchcommand", "exch -a /nonexistent/file", "exch --bogus", ""}) {
+        CliRun r = cli(args);
+        EXPECT_EQ(r.exit, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+}
