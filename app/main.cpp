@@ -1,0 +1,22 @@
+// The Velmora desktop application.
+
+#include <QApplication>
+
+#include "commands/register_all.h"
+#include "core/program.h"
+#include "ui/qt_desk.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velmora");
+    QApplication::setFont(velmora::gothicFont(9));
+
+    velmora::Registry registry;
+    velmora::registerAll(registry);
+    velmora::Workspace workspace;
+    velmora::QtDesk desk;
+    velmora::Program program(workspace, desk, registry);
+    desk.attach(&program);
+    program.start(velmora::executableFolder());
+    return app.exec();
+}

@@ -1,0 +1,249 @@
+#include "ui/form_window.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/program.h"
+#include "ui/qt_desk.h"
+
+namespace velmora {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+namespace {
+
+// Runs a handler when a widget receives the input focus.
+class FocusFilter : public QObject {
+public:
+    FocusFilter(QObject* parent, std::function<void()> onFocus) : QObject(parent), onFocus_(std::move(onFocus)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) onFocus_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onFocus_;
+};
+
+QPixmap aboutPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(QColor(236, 242, 250));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 70, 140), 3));
+    const int w = size.width(), h = size.height();
+    const int l = w / 6, r = w - w / 6, t = h / 4, b = h - h / 4;
+    p.drawLine(l, t, l, b);
+    p.drawLine(l, t, l + 10, t);
+    p.drawLine(l, b, l + 10, b);
+    p.drawLine(r, t, r, b);
+    p.drawLine(r, t, r - 10, t);
+    p.drawLine(r, b, r - 10, b);
+    p.setFont(gothicFont(14));
+    p.setPen(QColor(20, 40, 90));
+    const char* cells[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i)
+        p.drawText(QRect(l + (i % 2) * (r - l) / 2, t + (i / 2) * (b - t) / 2, (r - l) / 2, (b - t) / 2),
+                   Qt::AlignCenter, cells[i]);
+    return pm;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(const FormDef& def, Program* program, QWidget* parent)
+    : QWidget(parent, parent ? Qt::Dialog : Qt::Window), def_(def), program_(program) {
+    setObjectName(QString::fromStdString(def.name));
+    setWindowTitle(QString::fromStdString(def.caption));
+    setFont(gothicFont(9.75));
+    if (!def.sizeable)
+        setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint);
+    build();
+}
+
+void FormWindow::build() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    std::map<std::string, QMenu*> menus;
+    for (const auto& c : def_.controls)
+        if (c.kind == Kind::Menu || c.kind == Kind::MenuItem || c.kind == Kind::Separator) {
+            if (!menuBar_) {
+                menuBar_ = new QMenuBar(this);
+                menuBar_->setObjectName("menuBar");
+                layout->setMenuBar(menuBar_);
+            }
+        }
+    client_ = new QWidget(this);
+    client_->setObjectName("client");
+    layout->addWidget(client_);
+
+    int right = 0, bottom = 0;
+    for (const auto& c : def_.controls) {
+        QObject* object = nullptr;
+        QWidget* widget = nullptr;
+        const QString caption = QString::fromStdString(c.caption);
+        switch (c.kind) {
+            case Kind::Menu: {
+                QMenu* m = menuBar_->addMenu(caption);
+                m->setObjectName(QString::fromStdString(c.name));
+                m->menuAction()->setObjectName(QString::fromStdString(c.name));
+                menus[c.name] = m;
+                object = m->menuAction();
+                break;
+            }
+            case Kind::MenuItem: {
+                QAction* a = menus.at(c.menu)->addAction(caption);
+                object = a;
+                break;
+            }
+            case Kind::Separator: {
+                object = menus.at(c.menu)->addSeparator();
+                break;
+            }
+            case Kind::TextArea: {
+                auto* e = new QPlainTextEdit(client_);
+                e->setLineWrapMode(QPlainTextEdit::NoWrap);
+                e->setFont(gothicFont(c.fontPt));
+                e->setTabStopDistance(twipsToPixels(720));
+                widget = e;
+                break;
+            }
+            case Kind::TextBox: {
+                auto* e = new QLineEdit(client_);
+                widget = e;
+                break;
+            }
+            case Kind::Button: {
+                widget = new QPushButton(caption, client_);
+                break;
+            }
+            case Kind::Label: {
+                auto* l = new ClickLabel(caption, client_);
+                if (c.border) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+                l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                widget = l;
+                break;
+            }
+            case Kind::Image: {
+                auto* l = new ClickLabel(client_);
+                const int side = twipsToPixels(std::min(c.width, c.height)) - 4;
+                l->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(side, side));
+                l->setAlignment(Qt::AlignCenter);
+                l->setCursor(Qt::PointingHandCursor);
+                widget = l;
+                break;
+            }
+            case Kind::Picture: {
+                auto* l = new ClickLabel(client_);
+                l->setPixmap(aboutPicture(QSize(twipsToPixels(c.width), twipsToPixels(c.height))));
+                widget = l;
+                break;
+            }
+            case Kind::DirList:
+            case Kind::FileList: {
+                widget = new QListWidget(client_);
+                break;
+            }
+            case Kind::Surface: {
+                auto* w = new QWidget(client_);
+                w->setAutoFillBackground(true);
+                QPalette pal = w->palette();
+                pal.setColor(QPalette::Window, Qt::white);
+                w->setPalette(pal);
+                widget = w;
+                break;
+            }
+        }
+        if (widget) {
+            widget->setGeometry(twipsToPixels(c.left), twipsToPixels(c.top), twipsToPixels(c.width),
+                                twipsToPixels(c.height));
+            if (c.kind != Kind::TextArea) widget->setFont(gothicFont(c.fontPt));
+            widget->setVisible(c.visible);
+            widget->setEnabled(c.enabled);
+            right = std::max(right, c.left + c.width);
+            bottom = std::max(bottom, c.top + c.height);
+            object = widget;
+        } else if (auto* a = qobject_cast<QAction*>(object)) {
+            a->setVisible(c.visible);
+            a->setEnabled(c.enabled);
+        }
+        object->setObjectName(QString::fromStdString(c.name));
+        controls_[c.name] = object;
+        wire(c, object);
+    }
+
+    // The designed outer size less a usual frame, but never cutting off a control.
+    const int clientW = std::max(def_.width - 120, right + 105);
+    const int clientH = def_.sizeable ? def_.height - 105 : std::max(def_.height - 420 - (menuBar_ ? 300 : 0), bottom + 105);
+    if (def_.sizeable) {
+        client_->setMinimumSize(1, 1);
+        resize(twipsToPixels(def_.width - 75), twipsToPixels(clientH));
+    } else {
+        client_->setFixedSize(twipsToPixels(clientW), twipsToPixels(clientH));
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+}
+
+void FormWindow::dispatch(const std::string& control, int event, int key) {
+    if (program_) program_->dispatch(def_.name + "." + control, static_cast<Event>(event), key);
+}
+
+void FormWindow::wire(const ControlDef& c, QObject* object) {
+    if (!program_) return;
+    const Registry& reg = program_->registry;
+    const std::string name = def_.name + "." + c.name;
+    auto has = [&](Event e) { return reg.find(name, e) != nullptr; };
+    const std::string n = c.name;
+    if (has(Event::Click)) {
+        if (auto* b = qobject_cast<QPushButton*>(object))
+            connect(b, &QPushButton::clicked, this, [this, n] { dispatch(n, static_cast<int>(Event::Click)); });
+        else if (auto* l = qobject_cast<ClickLabel*>(object))
+            connect(l, &ClickLabel::clicked, this, [this, n] { dispatch(n, static_cast<int>(Event::Click)); });
+        else if (auto* a = qobject_cast<QAction*>(object))
+            connect(a, &QAction::triggered, this, [this, n] { dispatch(n, static_cast<int>(Event::Click)); });
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(object)) {
+        if (has(Event::KeyDown))
+            connect(e, &QLineEdit::returnPressed, this, [this, n] { dispatch(n, static_cast<int>(Event::KeyDown), 13); });
+        if (has(Event::Change))
+            connect(e, &QLineEdit::textEdited, this, [this, n] { dispatch(n, static_cast<int>(Event::Change)); });
+    }
+    if (has(Event::DblClick))
+        if (auto* v = qobject_cast<QAbstractItemView*>(object))
+            connect(v, &QAbstractItemView::doubleClicked, this, [this, n] { dispatch(n, static_cast<int>(Event::DblClick)); });
+    if (has(Event::GotFocus))
+        if (auto* w = qobject_cast<QWidget*>(object))
+            w->installEventFilter(new FocusFilter(w, [this, n] { dispatch(n, static_cast<int>(Event::GotFocus)); }));
+}
+
+QObject* FormWindow::control(const std::string& name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (program_)
+        program_->closeForm(def_.name);
+    else
+        event->accept();
+}
+
+}  // namespace velmora

@@ -1,0 +1,222 @@
+#include "ui/qt_desk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "core/program.h"
+#include "ui/form_window.h"
+
+namespace velmora {
+
+int twipsToPixels(double twips) {
+    double dpi = 96;
+    if (QScreen* s = QGuiApplication::primaryScreen()) dpi = s->logicalDotsPerInch();
+    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+}
+
+QFont gothicFont(double pointSize) {
+    QFont f;
+    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                   QStringLiteral("Noto Sans JP")});
+    f.setPointSizeF(pointSize);
+    f.setBold(true);
+    return f;
+}
+
+QString toWidgetText(std::string_view text) {
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+std::string fromWidgetText(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return s.toStdString();
+}
+
+namespace {
+
+std::pair<std::string, std::string> split(const std::string& control) {
+    auto dot = control.find('.');
+    if (dot == std::string::npos) return {control, {}};
+    return {control.substr(0, dot), control.substr(dot + 1)};
+}
+
+}  // namespace
+
+QtDesk::QtDesk() {
+    presenter_ = [](QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
+        QMessageBox box(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent);
+        box.exec();
+    };
+}
+
+QtDesk::~QtDesk() {
+    for (auto& [name, w] : windows_)
+        if (w) delete w.data();
+}
+
+FormWindow* QtDesk::window(const std::string& form) const {
+    auto it = windows_.find(form);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+QObject* QtDesk::control(const std::string& control) const {
+    auto [form, name] = split(control);
+    FormWindow* w = window(form);
+    return w ? w->control(name) : nullptr;
+}
+
+FormState QtDesk::formState(const std::string& form) const {
+    FormWindow* w = window(form);
+    if (!w) return FormState::NotLoaded;
+    return w->isVisible() ? FormState::Shown : FormState::Hidden;
+}
+
+void QtDesk::createForm(const std::string& form) {
+    if (window(form)) return;
+    const FormDef* def = findForm(form);
+    if (!def) return;
+    // Secondary windows belong to the main window: no task bar button of their own.
+    QWidget* parent = form == "frmMain" ? nullptr : window("frmMain");
+    auto* w = new FormWindow(*def, program_, parent);
+    windows_[form] = w;
+    if (form != "frmMain" && (def->left != 0 || def->top != 0))
+        w->move(twipsToPixels(def->left), twipsToPixels(def->top));
+    else if (form != "frmMain")
+        centre(form);
+}
+
+void QtDesk::showForm(const std::string& form) {
+    if (FormWindow* w = window(form)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void QtDesk::hideForm(const std::string& form) {
+    if (FormWindow* w = window(form)) w->hide();
+}
+
+void QtDesk::destroyForm(const std::string& form) {
+    auto it = windows_.find(form);
+    if (it == windows_.end()) return;
+    QPointer<FormWindow> w = it->second;
+    windows_.erase(it);
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+std::string QtDesk::caption(const std::string& form) const {
+    FormWindow* w = window(form);
+    return w ? w->windowTitle().toStdString() : std::string();
+}
+
+void QtDesk::setCaption(const std::string& form, const std::string& caption) {
+    if (FormWindow* w = window(form)) w->setWindowTitle(QString::fromStdString(caption));
+}
+
+void QtDesk::centre(const std::string& form) {
+    FormWindow* w = window(form);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!w || !screen) return;
+    w->adjustSize();
+    const QRect area = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size().expandedTo(w->sizeHint());
+    w->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+std::string QtDesk::text(const std::string& name) const {
+    QObject* o = control(name);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) return fromWidgetText(e->toPlainText());
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text().toStdString();
+    return {};
+}
+
+void QtDesk::setText(const std::string& name, std::string_view text) {
+    QObject* o = control(name);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
+        e->setPlainText(toWidgetText(text));
+    } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
+        e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+bool QtDesk::visible(const std::string& name) const {
+    QObject* o = control(name);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isVisible();
+    if (auto* w = qobject_cast<QWidget*>(o)) return !w->isHidden();
+    return false;
+}
+
+void QtDesk::setVisible(const std::string& name, bool on) {
+    QObject* o = control(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setVisible(on);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setVisible(on);
+}
+
+bool QtDesk::enabled(const std::string& name) const {
+    QObject* o = control(name);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->isEnabled();
+    return false;
+}
+
+void QtDesk::setEnabled(const std::string& name, bool on) {
+    QObject* o = control(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setEnabled(on);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setEnabled(on);
+}
+
+void QtDesk::setFocus(const std::string& name) {
+    auto* w = qobject_cast<QWidget*>(control(name));
+    if (!w) return;
+    if (QWidget* top = w->window(); top && top->isVisible()) top->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+std::string QtDesk::focus() const {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return {};
+    for (const auto& [form, win] : windows_)
+        if (win && win->isAncestorOf(w)) return form + "." + w->objectName().toStdString();
+    return {};
+}
+
+void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent) parent = window("frmMain");
+    presenter_(parent, text, title, icon);
+}
+
+void QtDesk::quit() {
+    for (auto& [name, w] : windows_)
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    windows_.clear();
+    QCoreApplication::quit();
+}
+
+void QtDesk::showHelp() {
+    if (helpOpener_) helpOpener_();
+}
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+#pragma once
+// The desktop surface: real Qt windows built from the form layout tables,
+// their widgets wired to the handler registry.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/desk.h"
+#include "core/layout.h"
+
+class QAction;
+
+namespace velmora {
+
+class Program;
+
+// Shows a message box. The desktop shows a modal QMessageBox; tests replace it.
+using MessagePresenter = std::function<void(QWidget* parent, const std::string& text, const std::string& title, Icon icon)>;
+
+// Pixels for a length in twips at the screen's logical resolution.
+int twipsToPixels(double twips);
+// The bold Japanese Gothic face at a point size.
+QFont gothicFont(double pointSize);
+// Text conversions at the widget edge: the core keeps CR LF line ends.
+QString toWidgetText(std::string_view text);
+std::string fromWidgetText(const QString& text);
+
+class FormWindow;
+
+class QtDesk : public Desk {
+public:
+    QtDesk();
+    ~QtDesk() override;
+
+    // The program whose handlers the widgets run; set before the first form is created.
+    void attach(Program* program) { program_ = program; }
+    void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+    // What showHelp opens; the help window is installed by the application.
+    void setHelpOpener(std::function<void()> opener) { helpOpener_ = std::move(opener); }
+
+    FormState formState(const std::string& form) const override;
+    void createForm(const std::string& form) override;
+    void showForm(const std::string& form) override;
+    void hideForm(const std::string& form) override;
+    void destroyForm(const std::string& form) override;
+    std::string caption(const std::string& form) const override;
+    void setCaption(const std::string& form, const std::string& caption) override;
+    void centre(const std::string& form) override;
+
+    std::string text(const std::string& control) const override;
+    void setText(const std::string& control, std::string_view text) override;
+    bool visible(const std::string& control) const override;
+    void setVisible(const std::string& control, bool on) override;
+    bool enabled(const std::string& control) const override;
+    void setEnabled(const std::string& control, bool on) override;
+    void setFocus(const std::string& control) override;
+    std::string focus() const override;
+
+    void message(const std::string& text, const std::string& title, Icon icon) override;
+    void quit() override;
+    void showHelp() override;
+
+    // The window of a loaded form, or nullptr.
+    FormWindow* window(const std::string& form) const;
+    // The widget (or menu action) of a control of a loaded form.
+    QObject* control(const std::string& control) const;
+
+private:
+    Program* program_ = nullptr;
+    std::map<std::string, QPointer<FormWindow>> windows_;
+    MessagePresenter presenter_;
+    std::function<void()> helpOpener_;
+};
+
+}  // namespace velmora
