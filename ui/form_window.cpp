@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/program.h"
+#include "ui/matrix_text_edit.h"
 #include "ui/qt_desk.h"
 
 namespace velmora {
@@ -118,7 +119,7 @@ void FormWindow::build() {
                 break;
             }
             case Kind::TextArea: {
-                auto* e = new QPlainTextEdit(client_);
+                auto* e = new MatrixTextEdit(client_);
                 e->setLineWrapMode(QPlainTextEdit::NoWrap);
                 e->setFont(gothicFont(c.fontPt));
                 e->setTabStopDistance(twipsToPixels(720));

@@ -10,6 +10,7 @@
 
 #include "core/program.h"
 #include "ui/form_window.h"
+#include "ui/matrix_text_edit.h"
 
 namespace velmora {
 
@@ -139,15 +140,15 @@ void QtDesk::centre(const std::string& form) {
 
 std::string QtDesk::text(const std::string& name) const {
     QObject* o = control(name);
-    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) return fromWidgetText(e->toPlainText());
+    if (auto* e = qobject_cast<MatrixTextEdit*>(o)) return e->fullText();
     if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text().toStdString();
     return {};
 }
 
 void QtDesk::setText(const std::string& name, std::string_view text) {
     QObject* o = control(name);
-    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
-        e->setPlainText(toWidgetText(text));
+    if (auto* e = qobject_cast<MatrixTextEdit*>(o)) {
+        e->setFullText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
         QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
         e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

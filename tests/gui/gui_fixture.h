@@ -17,6 +17,7 @@
 #include "commands/register_all.h"
 #include "core/program.h"
 #include "ui/form_window.h"
+#include "ui/matrix_text_edit.h"
 #include "ui/qt_desk.h"
 
 namespace velmora::testing {

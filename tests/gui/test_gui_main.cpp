@@ -117,3 +117,35 @@ TEST_F(GuiTest, ReaderMessageThroughTheDesktop) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "行列 A のメモリを拡張してください。");
 }
+
+TEST_F(GuiTest, HugeTextsAreHeldWholeWithoutLayingThemOut) {
+    // a line of a million TABs and a 20 MB single value: held, not shown, nothing lost
+    const std::string tabs(1000000, '\t');
+    p.setTextA(tabs);
+    auto* a = widget<velmora::MatrixTextEdit>("frmMain", "rtxtA");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->holding());
+    EXPECT_TRUE(a->isReadOnly());
+    EXPECT_EQ(p.textA(), tabs);
+    click("frmMain", "cmdAM");
+    EXPECT_EQ(ws.memText, tabs);
+    const std::string big(20 * 1024 * 1024, '7');
+    p.setTextB(big);
+    click("frmMain", "cmdLP");
+    EXPECT_EQ(ws.rowB, 1);
+    EXPECT_EQ(p.textB(), big);
+    // a million empty lines
+    p.setTextA(std::string(1000000, '\n'));
+    EXPECT_TRUE(a->holding());
+    // erasing returns to an ordinary editable area
+    click("frmMain", "cmdADel");
+    EXPECT_FALSE(a->holding());
+    EXPECT_FALSE(a->isReadOnly());
+    EXPECT_EQ(p.textA(), "");
+    // an ordinary large matrix text is shown as it is
+    std::string rows;
+    for (int i = 0; i < 1000; ++i) rows += "1\t2\t3\r\n";
+    p.setTextA(rows);
+    EXPECT_FALSE(a->holding());
+    EXPECT_EQ(p.textA(), rows);
+}
