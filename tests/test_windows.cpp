@@ -227,3 +227,14 @@ TEST_F(DesktopTest, CTextBeyondItsStoreIsRefused) {
     EXPECT_EQ(d.lastMessage(), msg::kEnlargeC);
     EXPECT_EQ(d.A(), "keep");
 }
+
+TEST_F(DesktopTest, CloseBoxes) {
+    d.click("frmMain.cmdOpenC");
+    d.p.closeForm("frmC");  // the C window's close box unloads it
+    EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
+    EXPECT_FALSE(d.desk.quitRequested);
+    d.click("frmMain.cmdOpenC");
+    d.p.closeForm("frmMain");  // the main window's close box ends the program
+    EXPECT_TRUE(d.desk.quitRequested);
+    EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
+}

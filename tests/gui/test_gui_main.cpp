@@ -149,3 +149,12 @@ TEST_F(GuiTest, HugeTextsAreHeldWholeWithoutLayingThemOut) {
     EXPECT_FALSE(a->holding());
     EXPECT_EQ(p.textA(), rows);
 }
+
+TEST_F(GuiTest, ClosingTheMainWindowEndsTheProgram) {
+    click("frmMain", "cmdOpenC");
+    ASSERT_NE(form("frmC"), nullptr);
+    form("frmMain")->close();
+    QApplication::processEvents();
+    EXPECT_EQ(desk.formState("frmMain"), velmora::FormState::NotLoaded);
+    EXPECT_EQ(desk.formState("frmC"), velmora::FormState::NotLoaded);
+}
