@@ -4,6 +4,7 @@
 
 #include "commands/register_all.h"
 #include "core/program.h"
+#include "ui/help_window.h"
 #include "ui/qt_desk.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     velmora::Program program(workspace, desk, registry);
     desk.attach(&program);
     program.start(velmora::executableFolder());
+    velmora::installHelp(desk);
     return app.exec();
 }

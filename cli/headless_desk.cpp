@@ -21,6 +21,11 @@ void HeadlessDesk::createForm(const std::string& name) {
     rec.caption = def->caption;
     for (const auto& c : def->controls) rec.controls[c.name] = ControlState{"", c.visible, c.enabled};
     forms_[name] = std::move(rec);
+    if (name == "frmGraph") graph.reopen();
+}
+
+GraphView* HeadlessDesk::graphView() {
+    return formState("frmGraph") == FormState::NotLoaded ? nullptr : &graph;
 }
 
 void HeadlessDesk::showForm(const std::string& form) {

@@ -8,6 +8,7 @@
 
 #include "core/desk.h"
 #include "core/layout.h"
+#include "graph/graph_view.h"
 
 namespace velmora {
 
@@ -23,6 +24,10 @@ public:
         std::string text;
         bool visible = true;
         bool enabled = true;
+        // Folder and file lists: the path, the names shown and the selected name.
+        std::string path;
+        std::vector<std::string> items;
+        std::string selected;
     };
     struct FormRecord {
         FormState state = FormState::NotLoaded;
@@ -52,6 +57,15 @@ public:
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override { ++helpRequests; }
+    GraphView* graphView() override;
+
+    // Folder and file lists over the real folders (cli/headless_lists.cpp).
+    std::string listPath(const std::string& control) const override;
+    void setListPath(const std::string& control, const std::string& path) override;
+    std::string listSelection(const std::string& control) const override;
+    void setListSelection(const std::string& control, const std::string& name) override;
+    // The names a folder list (its subfolders) or a file list shows.
+    std::vector<std::string> listItems(const std::string& control) const;
 
     // Whether "form.control" names a control of a loaded form.
     bool exists(const std::string& control) const;
@@ -60,6 +74,8 @@ public:
     std::vector<MessageRecord> messages;
     bool quitRequested = false;
     int helpRequests = 0;
+    // The graph window: its size, the passes drawn so far and the last pass.
+    RecordingGraphView graph;
 
 private:
     const ControlState* find(const std::string& control) const;

@@ -6,6 +6,7 @@
 
 #include "commands/register_all.h"
 #include "core/layout.h"
+#include "files/listing.h"
 
 namespace velmora {
 
@@ -37,6 +38,41 @@ const char* stateName(FormState s) {
         case FormState::Shown: return "shown";
     }
     return "not loaded";
+}
+
+// The drawing passes of the graph window: how many, and the operations of the
+// last one. Placing controls and moving the current point are not shown.
+json graphJson(const RecordingGraphView& graph) {
+    json ops = json::array();
+    auto color = [](const Rgb& c) { return json::array({c.r, c.g, c.b}); };
+    for (const auto& op : graph.lastPass()) {
+        switch (op.kind) {
+            case GraphOpKind::Clear: ops.push_back(json{{"op", "clear"}}); break;
+            case GraphOpKind::Text:
+                ops.push_back(json{{"op", "text"}, {"x", op.x}, {"y", op.y}, {"text", op.text}});
+                break;
+            case GraphOpKind::Line:
+                ops.push_back(json{{"op", "line"}, {"x1", op.x}, {"y1", op.y}, {"x2", op.x2}, {"y2", op.y2},
+                               {"color", color(op.color)}});
+                break;
+            case GraphOpKind::Dot:
+                ops.push_back(json{{"op", "dot"}, {"x", op.x}, {"y", op.y}, {"color", color(op.color)}});
+                break;
+            case GraphOpKind::Width: ops.push_back(json{{"op", "width"}, {"px", op.px}}); break;
+            case GraphOpKind::Message: ops.push_back(json{{"op", "message"}, {"text", op.text}}); break;
+            case GraphOpKind::Place:
+            case GraphOpKind::Move: break;
+        }
+    }
+    return {{"passes", graph.passes()}, {"ops", ops}};
+}
+
+// A number of twips for a window size, or a usage error.
+double requireSize(const json& ev, const char* key) {
+    auto it = ev.find(key);
+    if (it == ev.end() || !it->is_number() || !std::isfinite(it->get<double>()))
+        throw UsageError(std::string("a resize event needs a number \"") + key + "\"");
+    return it->get<double>();
 }
 
 }  // namespace
@@ -79,6 +115,36 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
         desk.setFocus(ctl);
         p.dispatch(ctl, Event::GotFocus);
+    } else if (ev.contains("resize")) {
+        std::string form = requireString(ev, "resize");
+        if (!findForm(form)) throw UsageError("no such form: " + form);
+        if (form != "frmGraph") throw UsageError("only the graph window can be resized: " + form);
+        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + form);
+        const double width = requireSize(ev, "width"), height = requireSize(ev, "height");
+        desk.graph.resize(width, height);
+        p.dispatch(form, Event::Resize);
+    } else if (ev.contains("path")) {
+        // A folder list or file list moves to a folder (relative to its own
+        // path) that must exist; its Change handler runs.
+        std::string ctl = requireControl(desk, requireString(ev, "path"));
+        const Kind kind = findControl(ctl)->kind;
+        if (kind != Kind::DirList && kind != Kind::FileList) throw UsageError("not a folder list or file list: " + ctl);
+        const std::string value = requireString(ev, "value");
+        const std::string folder = resolveFolder(value, desk.listPath(ctl));
+        if (folder.empty()) throw UsageError("no such folder: " + value);
+        if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
+        desk.setListPath(ctl, folder);
+        p.dispatch(ctl, Event::Change);
+    } else if (ev.contains("select")) {
+        // Selects a name the file list shows; "" selects nothing.
+        std::string ctl = requireControl(desk, requireString(ev, "select"));
+        if (findControl(ctl)->kind != Kind::FileList) throw UsageError("not a file list: " + ctl);
+        const std::string item = requireString(ev, "item");
+        const auto items = desk.listItems(ctl);
+        if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end())
+            throw UsageError("the file list does not show " + item + ": " + ctl);
+        if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
+        desk.setListSelection(ctl, item);
     } else if (ev.contains("close")) {
         std::string form = requireString(ev, "close");
         if (!findForm(form)) throw UsageError("no such form: " + form);
@@ -120,6 +186,20 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
             f["texts"] = texts;
             f["hidden"] = hidden;
             f["disabled"] = disabled;
+            // Labels whose caption a handler set (the memory size labels), and
+            // the folder and file lists with what they show.
+            json labels = json::object(), lists = json::object();
+            for (const auto& c : def.controls) {
+                const auto& st = rec.controls.at(c.name);
+                if (c.kind == Kind::Label && !st.text.empty()) labels[c.name] = st.text;
+                if (c.kind == Kind::DirList || c.kind == Kind::FileList) {
+                    json l = {{"path", st.path}, {"items", st.items}};
+                    if (c.kind == Kind::FileList) l["selected"] = st.selected;
+                    lists[c.name] = l;
+                }
+            }
+            if (!labels.empty()) f["labels"] = labels;
+            if (!lists.empty()) f["lists"] = lists;
         }
         forms[def.name] = f;
     }
@@ -154,7 +234,7 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
     w["regAonBIntercept"] = finite(ws.regAonBIntercept);
     w["regBonAIntercept"] = finite(ws.regBonAIntercept);
     out["workspace"] = w;
-    out["graph"] = {{"passes", 0}, {"ops", json::array()}};
+    out["graph"] = graphJson(desk.graph);
     return out;
 }
 

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class GraphView;  // graph/graph_view.h
+
 enum class FormState { NotLoaded, Hidden, Shown };
 
 class Desk {
@@ -45,6 +47,19 @@ public:
     virtual void quit() = 0;
     // Opens the program's help document.
     virtual void showHelp() = 0;
+
+    // The drawing surface of the graph window while that window is loaded;
+    // nullptr otherwise, and on a desk that draws no graph.
+    virtual GraphView* graphView() { return nullptr; }
+
+    // Folder lists and file lists of loaded forms. A folder list's path is a
+    // folder; a file list shows the regular files of its path that match its
+    // pattern and has at most one selected name ("" for none). Setting a path
+    // empties the selection and runs no handler.
+    virtual std::string listPath(const std::string& /*control*/) const { return {}; }
+    virtual void setListPath(const std::string& /*control*/, const std::string& /*path*/) {}
+    virtual std::string listSelection(const std::string& /*control*/) const { return {}; }
+    virtual void setListSelection(const std::string& /*control*/, const std::string& /*name*/) {}
 };
 
 }  // namespace velmora

@@ -19,4 +19,71 @@ inline constexpr const char* kInternal = "内部エラーのため、この操�
 // C window
 inline constexpr const char* kShapeBC = "行列 BC の形が一致しません。";
 
+// Linear algebra
+inline constexpr const char* kGaussNoData = "行列データが不正です。";        // GaussA itself
+inline constexpr const char* kGaussCmdNoData = "行列のデータが不正です。";   // Gauss-Jordan command
+inline constexpr const char* kNoInverse = "この行列の逆行列は存在しません。";
+inline constexpr const char* kAxbNoInverse = "この行列 A の逆行列は存在しません。";
+inline constexpr const char* kAxbUndefined = "行列方程式が定義できません。";
+inline constexpr const char* kAxbNoSolution = "この方程式は確定解を持ちません。";
+inline constexpr const char* kAbaShape = "行列の形が不正です。";
+inline constexpr const char* kAbaNoInverse = "行列 A は逆行列を持ちません。";
+inline constexpr const char* kDetNotSquare = "正方行列ではありません。";
+inline constexpr const char* kSumUndefined = "行列の和が定義できません。";
+inline constexpr const char* kDiffUndefined = "行列の差が定義できません。";
+inline constexpr const char* kProductUndefined = "行列の積が定義されません。";
+inline constexpr const char* kLinalgMatrixA = "行列 A が不正です。";
+inline constexpr const char* kPowerBadN = "N の値が不正です。";
+inline constexpr const char* kPowerBadA = "行列 A の 入力が不正です。";
+inline constexpr const char* kPowerNotSquare = "行列の N 乗が計算できません。";
+inline constexpr const char* kHermiteShape = "行列の形が不適です。";
+inline constexpr const char* kGramUndefined = "グラム行列式が定義できません。";
+inline constexpr const char* kZeroVector = "0 ベクトルが含まれています。";
+
+// Statistics
+inline constexpr const char* kStatShape = "行列の形が不正です。";
+inline constexpr const char* kStatMatrixA = "行列 A が不正です。";
+inline constexpr const char* kStatNoProduct = "積が定義できません。";
+inline constexpr const char* kStatNoVariation = "変動しない確率変数があります。";
+inline constexpr const char* kStatEnterValues = "行列の値を入力してください。";
+inline constexpr const char* kZeroSpectrum = "0 スペクトルが出現しました。対数が定義できません。";
+inline constexpr const char* kFlucTooFew = "ゆらぎの計算には 4 個以上の値が必要です。";
+inline constexpr const char* kFlucFlat = "スペクトルの傾きが 0 のため、ゆらぎが定義できません。";
+
+// Fourier transform
+inline constexpr const char* kFourierMatrixA = "行列 A が不正です。";
+
+// Polynomial roots and eigenproblems
+inline constexpr const char* kPolyEquationInvalid = "方程式の入力が不正です。";
+inline constexpr const char* kPolyNoConvergence = "Bairstow 法が収束しませんでした。";
+inline constexpr const char* kPolyZeroDenominator =
+    "Bairstow 法の計算で分母が 0 になり続けたため、根を求められませんでした。";
+inline constexpr const char* kPolyEquationInput = "方程式の入力に誤りがあります。";
+inline constexpr const char* kEigenNotSquare = "正方行列ではありません。";
+inline constexpr const char* kEigenNoEquation = "固有方程式の係数を決定できませんでした。";
+// "固有値 " + the eigenvalue + this tail
+inline constexpr const char* kEigenPoorTail = " における近似が不良です。";
+
+// Graphs
+inline constexpr const char* kGraphSize = "このサイズのデータはグラフが描けません。";
+inline constexpr const char* kGraphSizeA = "A のサイズのデータはグラフが描けません。";
+inline constexpr const char* kGraphSizeB = "B のサイズのデータはグラフが描けません。";
+inline constexpr const char* kGraphSizeAB = "ABのデータサイズが一致しません。";
+inline constexpr const char* kGraphNoVarianceA = "A のデータは分散が 0 でグラフを表示できません。";
+inline constexpr const char* kGraphNoVarianceB = "B のデータは分散が 0 でグラフを表示できません。";
+inline constexpr const char* kGraphSaveFailed = "グラフの画像を保存できませんでした。";
+
+// Matrix files: one message per failed step, under the title of the operation
+inline constexpr const char* kFileError = "ファイルエラー";
+inline constexpr const char* kLoadTitle = "ファイル読み込み";
+inline constexpr const char* kSaveTitle = "行列保存";
+
+// Memory size dialogs
+inline constexpr const char* kMemBadSize =
+    "行列のタテとヨコには 0 以上 2147483647 以下の数を入力してください。メモリの設定は変わっていません。";
+inline constexpr const char* kMemNoRoom =
+    "この大きさの行列のメモリは確保できません。メモリの設定は変わっていません。";
+// The size label when the typed size is beyond what can be computed
+inline constexpr const char* kMemSizeOutOfRange = "範囲外";
+
 }  // namespace velmora::msg

@@ -15,6 +15,8 @@
 #include <algorithm>
 
 #include "core/program.h"
+#include "ui/file_lists.h"
+#include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
 #include "ui/qt_desk.h"
 
@@ -157,18 +159,16 @@ void FormWindow::build() {
                 widget = l;
                 break;
             }
-            case Kind::DirList:
+            case Kind::DirList: {
+                widget = new DirList(client_);
+                break;
+            }
             case Kind::FileList: {
-                widget = new QListWidget(client_);
+                widget = new FileList(c.caption, client_);
                 break;
             }
             case Kind::Surface: {
-                auto* w = new QWidget(client_);
-                w->setAutoFillBackground(true);
-                QPalette pal = w->palette();
-                pal.setColor(QPalette::Window, Qt::white);
-                w->setPalette(pal);
-                widget = w;
+                widget = new GraphSurface(program_, client_);
                 break;
             }
         }
@@ -226,6 +226,9 @@ void FormWindow::wire(const ControlDef& c, QObject* object) {
         if (has(Event::Change))
             connect(e, &QLineEdit::textEdited, this, [this, n] { dispatch(n, static_cast<int>(Event::Change)); });
     }
+    if (has(Event::Change))
+        if (auto* d = qobject_cast<DirList*>(object))
+            connect(d, &DirList::pathChanged, this, [this, n] { dispatch(n, static_cast<int>(Event::Change)); });
     if (has(Event::DblClick))
         if (auto* v = qobject_cast<QAbstractItemView*>(object))
             connect(v, &QAbstractItemView::doubleClicked, this, [this, n] { dispatch(n, static_cast<int>(Event::DblClick)); });
@@ -237,6 +240,13 @@ void FormWindow::wire(const ControlDef& c, QObject* object) {
 QObject* FormWindow::control(const std::string& name) const {
     auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A showing window redraws for its new size; the first appearance is drawn
+    // by the command that shows the window.
+    if (program_ && def_.sizeable && isVisible()) program_->dispatch(def_.name, Event::Resize);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 
 #include "core/program.h"
 #include "ui/form_window.h"
+#include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
 
 namespace velmora {
@@ -142,6 +144,7 @@ std::string QtDesk::text(const std::string& name) const {
     QObject* o = control(name);
     if (auto* e = qobject_cast<MatrixTextEdit*>(o)) return e->fullText();
     if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->text().toStdString();  // a label's caption
     return {};
 }
 
@@ -152,6 +155,8 @@ void QtDesk::setText(const std::string& name, std::string_view text) {
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
         QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
         e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    } else if (auto* l = qobject_cast<QLabel*>(o)) {
+        l->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 }
 
@@ -215,6 +220,8 @@ void QtDesk::quit() {
     windows_.clear();
     QCoreApplication::quit();
 }
+
+GraphView* QtDesk::graphView() { return qobject_cast<GraphSurface*>(control("frmGraph.picGraph")); }
 
 void QtDesk::showHelp() {
     if (helpOpener_) helpOpener_();

@@ -62,6 +62,12 @@ public:
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;
+    GraphView* graphView() override;
+    // Folder and file lists (ui/file_lists.cpp).
+    std::string listPath(const std::string& control) const override;
+    void setListPath(const std::string& control, const std::string& path) override;
+    std::string listSelection(const std::string& control) const override;
+    void setListSelection(const std::string& control, const std::string& name) override;
 
     // The window of a loaded form, or nullptr.
     FormWindow* window(const std::string& form) const;

@@ -1,0 +1,29 @@
+// Help and the About box.
+
+#include "core/program.h"
+#include "dialogs/dialogs.h"
+
+namespace velmora {
+
+namespace {
+
+void showHelp(Program& p, int) { p.desk.showHelp(); }
+
+// Loads the About box if needed, brings it forward and puts the focus on OK.
+void showAbout(Program& p, int) {
+    p.showForm("frmMe");
+    p.desk.setFocus("frmMe.cmdOK");
+}
+
+}  // namespace
+
+void registerDialogs(Registry& r) {
+    registerMemoryDialogs(r);
+    r.add({"frmMain.mnuHelpHelp", Event::Click, showHelp});
+    r.add({"frmMain.mnuHelpIndex", Event::Click, showHelp});
+    r.add({"frmMain.mnuHelpVer", Event::Click, showAbout});
+    r.add({"frmMain.Label1", Event::Click, showAbout});
+    r.add({"frmMe.cmdOK", Event::Click, [](Program& p, int) { p.unloadForm("frmMe"); }});
+}
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+#include "files/files.h"
+
+#include "core/messages.h"
+#include "core/program.h"
+#include "files/listing.h"
+#include "files/matfile.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kDirLoad = "frmLoad.dirLoad";
+constexpr const char* kFileLoad = "frmLoad.fileLoad";
+constexpr const char* kDirSave = "frmSave.dirSave";
+constexpr const char* kFileSave = "frmSave.fileSave";
+constexpr const char* kFname = "frmSave.txtFname";
+
+// Points a folder list at a folder (its nearest existing parent when it is
+// gone) and runs the list's Change handler, which the file list follows.
+void setFolder(Program& p, const std::string& dirList, const std::string& folder) {
+    p.desk.setListPath(dirList, existingFolder(folder));
+    p.dispatch(dirList, Event::Change);
+}
+
+void followFolder(Program& p, const std::string& dirList, const std::string& fileList) {
+    p.desk.setListPath(fileList, p.desk.listPath(dirList));
+}
+
+void openLoad(Program& p, int) {
+    p.showForm("frmLoad");
+    setFolder(p, kDirLoad, p.ws.appPath);
+    p.desk.setFocus(kFileLoad);
+}
+
+void openSave(Program& p, int) {
+    p.showForm("frmSave");
+    setFolder(p, kDirSave, p.ws.appPath);
+    p.desk.setFocus(kFname);
+}
+
+// The file list gets the focus: the selected name up to its first "." goes
+// into the name box (a name without "." whole; no selection leaves the box
+// as it is), and the focus moves on to the name box.
+void fileSaveFocus(Program& p, int) {
+    const std::string name = p.desk.listSelection(kFileSave);
+    if (!name.empty()) p.setText(kFname, name.substr(0, name.find('.')));
+    p.desk.setFocus(kFname);
+}
+
+}  // namespace
+
+void loadSelectedFile(Program& p) {
+    const std::string folder = p.desk.listPath(kDirLoad);
+    p.ws.appPath = folder;
+    const std::string name = p.desk.listSelection(kFileLoad);
+    const std::string text = readMatrixFile(joinFolder(folder, name), [&p] {
+        p.message(msg::kFileError, msg::kLoadTitle, Icon::Exclamation);
+    });
+    p.setTextA(text);
+    p.desk.setCaption("frmMain", p.ws.mainCaption + ": " + name);
+    p.unloadForm("frmLoad");
+}
+
+void saveTypedFile(Program& p) {
+    const std::string folder = p.desk.listPath(kDirSave);
+    p.ws.appPath = folder;
+    const std::string typed = p.text(kFname);
+    if (typed.empty()) {
+        p.desk.setFocus(kFname);
+        return;
+    }
+    writeMatrixFile(joinFolder(folder, matFileName(typed)), p.textA(), [&p] {
+        p.message(msg::kFileError, msg::kSaveTitle, Icon::Exclamation);
+    });
+    p.desk.setCaption("frmMain", p.ws.mainCaption + ": " + typed + ".mat");
+    p.unloadForm("frmSave");
+}
+
+void registerFiles(Registry& r) {
+    r.add({"frmMain.mnuFileLoad", Event::Click, openLoad});
+    r.add({"frmLoad.dirLoad", Event::Change, [](Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }});
+    r.add({"frmLoad.fileLoad", Event::DblClick, [](Program& p, int) { loadSelectedFile(p); }});
+    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }});
+    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }});
+
+    r.add({"frmMain.mnuFileSave", Event::Click, openSave});
+    r.add({"frmSave.dirSave", Event::Change, [](Program& p, int) { followFolder(p, kDirSave, kFileSave); }});
+    r.add({"frmSave.fileSave", Event::GotFocus, fileSaveFocus});
+    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }});
+    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }});
+}
+
+}  // namespace velmora

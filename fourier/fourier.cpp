@@ -1,0 +1,120 @@
+// Discrete Fourier transform from the definition: an O(N^2) double sum with
+// sine and cosine evaluated for every term, so that every result follows the
+// same arithmetic to the last bit (no fast transform).
+
+#include "fourier/fourier.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/mattext.h"
+#include "core/messages.h"
+#include "core/program.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;  // the program's 15-digit pi
+
+template <bool Inverse>
+void dftLoop(const double* x, const double* y, int n, double* re, double* im) {
+    const double w = (2 * kPi) / n;
+    for (int k = 0; k < n; ++k) {
+        double r = 0, i = 0;
+        long long kj = 0;  // the whole number k * j, exact, then converted
+        for (int j = 0; j < n; ++j, kj += k) {
+            const double theta = static_cast<double>(kj) * w;
+            const double c = std::cos(theta);
+            const double s = std::sin(theta);
+            if constexpr (Inverse) {
+                r = r + x[j] * c - y[j] * s;
+                i = i + y[j] * c + x[j] * s;
+            } else {
+                r = r + x[j] * c + y[j] * s;
+                i = i + y[j] * c - x[j] * s;
+            }
+        }
+        if constexpr (Inverse) {
+            re[k] = r;
+            im[k] = i;
+        } else {
+            re[k] = r / n;
+            im[k] = i / n;
+        }
+    }
+}
+
+enum class Kind { Forward, Inverse, Power };
+
+void transform(Program& p, Kind kind) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    if (ws.rowA < 1 || ws.colA < 1) {
+        p.message(msg::kFourierMatrixA);
+        return;
+    }
+    if (ws.rowA > ws.memBTate) {
+        p.message(msg::kEnlargeB);
+        return;
+    }
+    const int n = ws.rowA;
+    // Samples are read as two columns and the result is built in two columns of B.
+    ws.MatA.require(2, n);
+    ws.MatB.require(2, n);
+    if (ws.colA == 1)
+        for (int j = 0; j < n; ++j) ws.MatA.row(j)[1] = 0;
+
+    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size()), re(x.size()), im(x.size());
+    for (int j = 0; j < n; ++j) {
+        const double* a = ws.MatA.row(j);
+        x[j] = a[0];
+        y[j] = a[1];
+    }
+    dftDefinition(x.data(), y.data(), n, kind == Kind::Inverse, re.data(), im.data());
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n) * (kind == Kind::Power ? 24 : 48));
+    for (int k = 0; k < n; ++k) {
+        double* b = ws.MatB.row(k);
+        b[0] = re[k];
+        b[1] = im[k];
+        if (kind == Kind::Power) {
+            b[0] = b[0] * b[0] + b[1] * b[1];
+            b[1] = 0;
+            appendNumText(out, b[0]);
+        } else {
+            appendNumText(out, b[0]);
+            out.push_back('\t');
+            appendNumText(out, b[1]);
+        }
+        out += "\r\n";
+    }
+    p.setTextB(out);
+}
+
+}  // namespace
+
+void dftDefinition(const double* x, const double* y, int n, bool inverse, double* re, double* im) {
+    if (inverse)
+        dftLoop<true>(x, y, n, re, im);
+    else
+        dftLoop<false>(x, y, n, re, im);
+}
+
+void cmdFourie_Click(Program& p) { transform(p, Kind::Forward); }
+void cmdFInv_Click(Program& p) { transform(p, Kind::Inverse); }
+void cmdPower_Click(Program& p) { transform(p, Kind::Power); }
+
+void registerFourier(Registry& r) {
+    r.add({"frmMain.cmdFourie", Event::Click, [](Program& p, int) { cmdFourie_Click(p); }, {"fft"},
+           Output::B, "フーリエ変換: A の複素数列の離散フーリエ変換 (1/N 倍) を B に書く"});
+    r.add({"frmMain.cmdFInv", Event::Click, [](Program& p, int) { cmdFInv_Click(p); }, {"ifft"}, Output::B,
+           "フーリエ逆変換: A の複素数列の逆離散フーリエ変換を B に書く"});
+    r.add({"frmMain.cmdPower", Event::Click, [](Program& p, int) { cmdPower_Click(p); }, {"power"}, Output::B,
+           "パワースペクトル: A のフーリエ変換の絶対値の 2 乗を B に書く"});
+}
+
+}  // namespace velmora

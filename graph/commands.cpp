@@ -1,0 +1,157 @@
+// The graph commands of the main window's menu and the graph window's handlers.
+
+#include "core/messages.h"
+#include "core/program.h"
+#include "graph/drawing.h"
+#include "graph/graph.h"
+#include "graph/graph_view.h"
+#include "stats/paired.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kGraphForm = "frmGraph";
+
+// Running extremes of a series. The search starts from -1E100 and +1E100, the
+// values the fields keep when there is no value at all; the first value is
+// always taken, so data beyond 1E100 in size still get their true extremes.
+struct Extremes {
+    double max = -1e100;
+    double min = 1e100;
+    bool any = false;
+    void see(double v) {
+        if (!any || v > max) max = v;
+        if (!any || v < min) min = v;
+        any = true;
+    }
+};
+
+// The i-th value of a vector read into a store: along its row when it is one
+// row, down its column otherwise.
+double vectorValue(const Store& s, int rows, int i) { return rows == 1 ? s(i, 0) : s(0, i); }
+
+}  // namespace
+
+void Form_Resize(Program& p) {
+    GraphView* view = p.desk.graphView();
+    if (!view) return;
+    if (!view->hasData()) view->keep(GraphData::fromWorkspace(p.ws));
+    const std::vector<GraphOp> ops = drawPass(view->innerWidth(), view->innerHeight(), view->data());
+    view->present(ops);
+    for (const auto& op : ops)
+        if (op.kind == GraphOpKind::Message) p.message(op.text);
+}
+
+void openGraphWindow(Program& p) {
+    const bool appearing = p.desk.formState(kGraphForm) != FormState::Shown;
+    p.loadForm(kGraphForm);
+    if (GraphView* view = p.desk.graphView()) view->keep(GraphData::fromWorkspace(p.ws));
+    p.showForm(kGraphForm);
+    if (appearing) Form_Resize(p);  // the first appearance
+    Form_Resize(p);                 // the command's own request
+}
+
+void mnuGraphA_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    if (ws.rowA >= 2 && ws.colA >= 2) {
+        p.message(msg::kGraphSize);
+        return;
+    }
+    const int n = ws.rowA == 1 ? ws.colA : ws.rowA;
+    ws.vecX.replace(n - 1, 0);
+    Extremes x;
+    for (int i = 0; i < n; ++i) {
+        const double v = vectorValue(ws.MatA, ws.rowA, i);
+        ws.vecX(i) = v;
+        x.see(v);
+    }
+    ws.graphCount = n;
+    ws.vecXMax = x.max;
+    ws.vecXMin = x.min;
+    ws.graphTitle = "A";
+    openGraphWindow(p);
+}
+
+void mnuGraphComplex_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    if (ws.colA != 2) {
+        p.message(msg::kGraphSizeA);
+        return;
+    }
+    const int n = ws.rowA;
+    ws.vecX.replace(n - 1, 0);
+    ws.vecY.replace(n - 1, 0);
+    Extremes x, y;
+    for (int i = 0; i < n; ++i) {
+        ws.vecX(i) = ws.MatA(0, i);
+        x.see(ws.vecX(i));
+    }
+    for (int i = 0; i < n; ++i) {
+        ws.vecY(i) = ws.MatA(1, i);
+        y.see(ws.vecY(i));
+    }
+    ws.graphCount = n;
+    ws.vecXMax = x.max;
+    ws.vecXMin = x.min;
+    ws.vecYMax = y.max;
+    ws.vecYMin = y.min;
+    ws.graphTitle = "C";
+    openGraphWindow(p);
+}
+
+void mnuGraphAB_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    if (ws.rowA >= 2 && ws.colA >= 2) {
+        p.message(msg::kGraphSizeA);
+        return;
+    }
+    p.setMatB();
+    if (ws.rowB >= 2 && ws.colB >= 2) {
+        p.message(msg::kGraphSizeB);
+        return;
+    }
+    if (static_cast<long long>(ws.rowB) * ws.colB != static_cast<long long>(ws.rowA) * ws.colA) {
+        p.message(msg::kGraphSizeAB);
+        return;
+    }
+    const int n = ws.rowA == 1 ? ws.colA : ws.rowA;
+    ws.vecX.replace(n - 1, 0);
+    ws.vecY.replace(n - 1, 0);
+    Extremes x, y;
+    for (int i = 0; i < n; ++i) {
+        ws.vecX(i) = vectorValue(ws.MatA, ws.rowA, i);
+        x.see(ws.vecX(i));
+    }
+    for (int i = 0; i < n; ++i) {
+        ws.vecY(i) = vectorValue(ws.MatB, ws.rowB, i);
+        y.see(ws.vecY(i));
+    }
+    ws.graphCount = n;
+    ws.vecXMax = x.max;
+    ws.vecXMin = x.min;
+    ws.vecYMax = y.max;
+    ws.vecYMin = y.min;
+    ws.graphTitle = "B";
+    // The regression lines come from the regression routine, which also writes
+    // the C text and shows the C window; after a refusal of its own the
+    // diagram is still drawn.
+    cmdRegLine_Click(p);
+    openGraphWindow(p);
+}
+
+void registerGraph(Registry& r) {
+    r.add({"frmMain.mnuGraphA", Event::Click, [](Program& p, int) { mnuGraphA_Click(p); }, {"graph"}, Output::None,
+           "A のグラフ: A の行または列の値を折れ線で描く"});
+    r.add({"frmMain.mnuGraphAB", Event::Click, [](Program& p, int) { mnuGraphAB_Click(p); }, {"graphab"},
+           Output::None, "ABの相関図: A と B の値の組を点で描き、回帰直線を引く (回帰直線の式は C に書く)"});
+    r.add({"frmMain.mnuGraphComplex", Event::Click, [](Program& p, int) { mnuGraphComplex_Click(p); }, {"graphc"},
+           Output::None, "Aの複素平面図: 2 列の A の各行を複素平面上の点として描く"});
+    r.add({"frmGraph.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm(kGraphForm); }});
+    r.add({"frmGraph", Event::Resize, [](Program& p, int) { Form_Resize(p); }});
+}
+
+}  // namespace velmora

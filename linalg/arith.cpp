@@ -1,0 +1,227 @@
+// Transpose, sum, difference, product and N-th power, and the product routine.
+
+#include "linalg/arith.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/mattext.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "core/workspace.h"
+#include "linalg/commands.h"
+#include "linalg/rowops.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kC = "frmC.rtxtC";
+
+// The blocks of the product: columns of the result and terms of the sum.
+// Each result element still sums its terms in ascending order.
+constexpr int kColBlock = 256;
+constexpr int kTermBlock = 128;
+
+void hideExponentBox(Program& p) {
+    p.desk.setVisible("frmMain.lblN", false);
+    p.desk.setVisible("frmMain.picArrow", false);
+    p.desk.setVisible("frmMain.txtN", false);
+}
+
+// Copies rows 0..n-1, columns 0..n-1 from one store into another (both checked).
+void copySquare(const Store& from, Store& to, int n) {
+    for (int r = 0; r < n; ++r) std::copy_n(from.row(r), n, to.row(r));
+}
+
+bool squareFinite(const Store& s, int n) {
+    for (int r = 0; r < n; ++r) {
+        const double* row = s.row(r);
+        for (int c = 0; c < n; ++c)
+            if (!std::isfinite(row[c])) return false;
+    }
+    return true;
+}
+
+bool sameBits(const Store& s, const std::vector<double>& v, int n) {
+    for (int r = 0; r < n; ++r)
+        if (std::memcmp(s.row(r), v.data() + static_cast<std::size_t>(r) * n, sizeof(double) * n) != 0) return false;
+    return true;
+}
+
+void keep(const Store& s, std::vector<double>& v, int n) {
+    for (int r = 0; r < n; ++r) std::copy_n(s.row(r), n, v.data() + static_cast<std::size_t>(r) * n);
+}
+
+// Sum (sign +1) or difference (sign -1) of A and B into a new C store.
+void sumOrDiff(Program& p, bool difference) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    if (ws.colA != ws.colB || ws.rowA != ws.rowB) {
+        p.message(difference ? msg::kDiffUndefined : msg::kSumUndefined);
+        return;
+    }
+    const int rows = ws.rowA, cols = ws.colA;
+    ws.MatA.require(cols, rows);
+    ws.MatB.require(cols, rows);
+    ws.MatC.replace(ws.colB + 1, ws.rowA + 1);
+    for (int i = 0; i < rows; ++i) {
+        const double* a = ws.MatA.row(i);
+        const double* b = ws.MatB.row(i);
+        double* c = ws.MatC.row(i);
+        if (difference)
+            for (int j = 0; j < cols; ++j) c[j] = a[j] - b[j];
+        else
+            for (int j = 0; j < cols; ++j) c[j] = a[j] + b[j];
+    }
+    ws.rowC = rows;
+    ws.colC = cols;
+    const std::string text = matText(ws.MatC, 0, rows - 1, 0, cols - 1);
+    p.showForm("frmC");
+    p.setTextC(text);
+    p.desk.setFocus(kC);
+}
+
+}  // namespace
+
+void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, int inner, int cols) {
+    if (rows <= 0 || cols <= 0) return;
+    out.require(cols, rows);
+    if (inner > 0) {
+        L.require(l0 + inner, rows);
+        R.require(cols, inner);
+    }
+    for (int i = 0; i < rows; ++i) std::fill_n(out.row(i), cols, 0.0);
+    if (inner <= 0) return;
+    std::vector<const double*> Rrow(static_cast<std::size_t>(inner));
+    for (int k = 0; k < inner; ++k) Rrow[k] = R.row(k);
+    for (int j0 = 0; j0 < cols; j0 += kColBlock) {
+        const int j1 = std::min(cols, j0 + kColBlock);
+        for (int k0 = 0; k0 < inner; k0 += kTermBlock) {
+            const int k1 = std::min(inner, k0 + kTermBlock);
+            for (int i = 0; i < rows; ++i) {
+                double* o = out.row(i);
+                const double* l = L.row(i) + l0;
+                for (int k = k0; k < k1; ++k) rowops::addScaled(o, Rrow[k], l[k], j0, j1);
+            }
+        }
+    }
+}
+
+void MProduct(Workspace& ws) { multiplyInto(ws.MatA, 0, ws.MatB, ws.MatC, ws.rowA, ws.colA, ws.colB); }
+
+void transClick(Program& p, int) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    const int rows = ws.rowA, cols = ws.colA;
+    std::string text;
+    if (rows > 0 && cols > 0) {
+        ws.MatA.require(cols, rows);
+        text.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 24);
+        for (int j = 0; j < cols; ++j) {
+            for (int i = 0; i < rows; ++i) {
+                if (i > 0) text.push_back('\t');
+                appendNumText(text, ws.MatA.row(i)[j]);
+            }
+            text += "\r\n";
+        }
+    }
+    p.setTextA(text);
+}
+
+void sumClick(Program& p, int) { sumOrDiff(p, false); }
+void diffClick(Program& p, int) { sumOrDiff(p, true); }
+
+void productClick(Program& p, int) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    if (ws.colA != ws.rowB) {
+        p.message(msg::kProductUndefined);
+        return;
+    }
+    if (ws.rowA == 0 || ws.colA == 0) {
+        p.message(msg::kLinalgMatrixA);
+        return;
+    }
+    ws.MatC.replace(ws.colB + 1, ws.rowA + 1);
+    MProduct(ws);
+    ws.rowC = ws.rowA;
+    ws.colC = ws.colB;
+    const std::string text = matText(ws.MatC, 0, ws.rowC - 1, 0, ws.colC - 1);
+    p.showForm("frmC");
+    p.setTextC("");
+    p.setTextC(text);
+    p.desk.setFocus(kC);
+}
+
+void powerKeyDown(Program& p, int key) {
+    if (key != 13) return;
+    Workspace& ws = p.ws;
+    // N rounded half to even, then taken only within the 32-bit range.
+    const double rounded = std::nearbyint(textVal(p.text("frmMain.txtN")));
+    const bool inRange = rounded >= -2147483648.0 && rounded <= 2147483647.0;
+    const int N = inRange ? static_cast<int>(rounded) : 0;
+    p.setMatA();
+    if (N <= 0) {
+        p.message(msg::kPowerBadN);
+        return;
+    }
+    if (ws.colA == 0) {
+        p.message(msg::kPowerBadA);
+        hideExponentBox(p);
+        return;
+    }
+    if (ws.rowA != ws.colA) {
+        p.message(msg::kPowerNotSquare);
+        hideExponentBox(p);
+        return;
+    }
+    const int n = ws.rowA;
+    ws.MatA.require(n, n);
+    ws.MatB.require(n, n);  // B's store receives a copy of A
+    ws.MatC.replace(n, n);
+    ws.rowB = ws.colB = ws.rowC = ws.colC = n;
+    copySquare(ws.MatA, ws.MatB, n);
+    copySquare(ws.MatA, ws.MatC, n);
+
+    // N - 1 multiplications by A from the right. The powers are a
+    // deterministic sequence: once one repeats an earlier one bit for bit
+    // (found by Brent's cycle search, one kept copy), the rest of the sequence
+    // is known and the remaining multiplications are skipped modulo the
+    // period. Powers that overflow stop the command at once.
+    const long long steps = static_cast<long long>(N) - 1;
+    std::vector<double> mark(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    keep(ws.MatA, mark, n);
+    long long done = 0, span = 1, lam = 0;
+    auto multiply = [&] {
+        MProduct(ws);
+        copySquare(ws.MatC, ws.MatA, n);
+    };
+    while (done < steps) {
+        multiply();
+        ++done;
+        ++lam;
+        if (!squareFinite(ws.MatC, n)) throw NonFiniteError();
+        if (done == steps) break;
+        if (sameBits(ws.MatA, mark, n)) {
+            for (long long left = (steps - done) % lam; left > 0; --left) multiply();
+            break;
+        }
+        if (lam == span) {
+            keep(ws.MatA, mark, n);
+            span *= 2;
+            lam = 0;
+        }
+    }
+    const std::string text = matText(ws.MatC, 0, n - 1, 0, n - 1);
+    p.setTextB("");
+    p.setTextB(text);
+}
+
+}  // namespace velmora

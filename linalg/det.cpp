@@ -1,0 +1,166 @@
+#include "linalg/det.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/program.h"
+#include "core/workspace.h"
+#include "linalg/rowops.h"
+
+namespace velmora {
+
+namespace {
+
+// Blocked as the Gauss-Jordan engine is (see gauss.cpp): the steps of up to
+// kPanel columns are made on the panel of those columns, then replayed on the
+// columns right of it chunk by chunk, with the same operations per element.
+// Step i changes a column c only when c >= i (division of row i, elimination
+// below it), apart from exchanges, which move whole rows.
+constexpr int kPanel = 32;
+constexpr int kChunk = 64;
+
+struct Step {
+    int row;        // pivot row i; for an exchange the upper row
+    int other;      // -1 for a sweep; for an exchange the lower row
+    double p;       // the pivot of a sweep
+    std::size_t f;  // offset of the factors of rows i+1..n-1 in the buffer
+};
+
+// Replays the steps on columns [a, b), all of which lie right of every step.
+void replay(double* const* rows, int n, const std::vector<Step>& steps, const std::vector<double>& factors, int a,
+            int b) {
+    for (int c0 = a; c0 < b; c0 += kChunk) {
+        const int c1 = std::min(b, c0 + kChunk);
+        for (const Step& s : steps) {
+            if (s.other >= 0) {
+                rowops::exchange(rows[s.row], rows[s.other], c0, c1);
+                continue;
+            }
+            double* piv = rows[s.row];
+            rowops::divide(piv, s.p, c0, c1);
+            const double* f = factors.data() + s.f;
+            for (int r = s.row + 1; r < n; ++r) rowops::subtract(rows[r], piv, f[r - s.row - 1], c0, c1);
+        }
+    }
+}
+
+// The determinant as the steps say, one whole step at a time. Used when
+// colA differs from rowA (the division then runs to colA - 1).
+double plainDet(Workspace& ws) {
+    Store& A = ws.MatA;
+    const int n = ws.rowA;
+    double D = 1;
+    for (int i = 0; i < n; ++i) {
+        if (std::fabs(A(i, i)) < ws.eps) {
+            int r = i + 1;
+            while (r < n && !(std::fabs(A(i, r)) > ws.eps)) ++r;
+            if (r >= n) return 0;
+            ws.pivRow = i;
+            ws.pivCol = r;
+            detAChange(ws);
+            D = -D;
+        }
+        const double p = A(i, i);
+        D = D * p;
+        for (int c = i; c < ws.colA; ++c) A(c, i) = A(c, i) / p;
+        detSub(ws, i);
+    }
+    return D;
+}
+
+double blockedDet(Workspace& ws, double* const* R) {
+    const int n = ws.rowA;
+    const double eps = ws.eps;
+    std::vector<Step> steps;
+    std::vector<double> factors;
+    factors.reserve(static_cast<std::size_t>(std::min(n, kPanel)) * static_cast<std::size_t>(n));
+    int c0 = 0, c1 = std::min(n, kPanel);
+    auto flush = [&] {
+        for (const Step& s : steps)
+            if (s.other >= 0) rowops::exchange(R[s.row], R[s.other], 0, c0);
+        replay(R, n, steps, factors, c1, n);
+        steps.clear();
+        factors.clear();
+    };
+
+    double D = 1;
+    for (int i = 0; i < n; ++i) {
+        if (i >= c1) {
+            flush();
+            c0 = i;
+            c1 = std::min(n, i + kPanel);
+        }
+        if (std::fabs(R[i][i]) < eps) {
+            int r = i + 1;
+            while (r < n && !(std::fabs(R[r][i]) > eps)) ++r;
+            if (r >= n) {
+                flush();
+                return 0;
+            }
+            ws.pivRow = i;
+            ws.pivCol = r;
+            rowops::exchange(R[i], R[r], c0, c1);
+            steps.push_back({i, r, 0.0, 0});
+            D = -D;
+        }
+        double* piv = R[i];
+        const double p = piv[i];
+        D = D * p;
+        rowops::divide(piv, p, i, c1);
+        const std::size_t off = factors.size();
+        factors.resize(off + static_cast<std::size_t>(n - i - 1));
+        for (int r = i + 1; r < n; ++r) {
+            const double f = R[r][i];
+            factors[off + static_cast<std::size_t>(r - i - 1)] = f;
+            rowops::subtract(R[r], piv, f, i, c1);
+        }
+        steps.push_back({i, -1, p, off});
+    }
+    flush();
+    return D;
+}
+
+}  // namespace
+
+void detAChange(Workspace& ws) {
+    Store& A = ws.MatA;
+    A.require(ws.rowA, ws.rowA);
+    rowops::exchange(A.row(ws.pivRow), A.row(ws.pivCol), 0, ws.rowA);
+}
+
+void detSub(Workspace& ws, int n) {
+    Store& A = ws.MatA;
+    const int m = ws.rowA;
+    if (n + 1 >= m) return;
+    A.require(m, m);
+    const double* piv = A.row(n);
+    for (int r = n + 1; r < m; ++r) {
+        double* row = A.row(r);
+        const double f = row[n];
+        rowops::subtract(row, piv, f, n, m);
+    }
+}
+
+double det(Workspace& ws) {
+    const int n = ws.rowA;
+    if (n <= 0) return 1;
+    const int width = std::max(n, ws.colA);  // the columns the steps may touch
+    Store& A = ws.MatA;
+    A.require(width, n);
+    std::vector<double*> R(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) R[r] = A.row(r);
+
+    const double D = ws.colA == n ? blockedDet(ws, R.data()) : plainDet(ws);
+    // Overflow on the way leaves an infinite or undefined value in the matrix
+    // (such values never become finite again here), also when a column
+    // without a usable pivot ended the elimination early with 0.
+    if (!std::isfinite(D) || !rowops::allFinite(R.data(), n, width)) throw NonFiniteError();
+    return D;
+}
+
+double det(Program& p) { return det(p.ws); }
+
+}  // namespace velmora

@@ -1,0 +1,197 @@
+// Eigenvalues through the characteristic polynomial, and eigenvectors as the
+// null space of A - lambda I for each real eigenvalue of the B text.
+
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/mattext.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "linalg/det.h"
+#include "linalg/gauss.h"
+#include "poly/equation_text.h"
+#include "poly/poly.h"
+#include "poly/solveq.h"
+
+namespace velmora {
+
+void cmdEigenValue(Program& p, int) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    if (ws.rowA != ws.colA || ws.rowA == 0 || ws.colA == 0) {
+        p.message(msg::kEigenNotSquare);
+        return;
+    }
+    const int N = ws.rowA;
+    // The copy of A in B and the Vandermonde system (N + 1 columns) in A.
+    if (!ws.MatB.holds(N - 1, N - 1) || !ws.MatA.holds(N, N - 1)) throw CommandError(msg::kStoreTooSmall);
+
+    ws.eps = std::pow(0.1, 15);
+    const double h = 2.0 / N;
+    const double s = N % 2 == 0 ? 1 : -1;
+    ws.vecX.replace(N, 0);
+    for (int i = 0; i < N; ++i) {
+        const double* a = ws.MatA.row(i);
+        double* b = ws.MatB.row(i);
+        for (int j = 0; j < N; ++j) b[j] = a[j];
+    }
+
+    // p(x_i) = det(A - x_i I) at x_i = h i.
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) {
+            double* a = ws.MatA.row(j);
+            const double* b = ws.MatB.row(j);
+            for (int k = 0; k < N; ++k) a[k] = b[k];
+            a[j] = b[j] - h * i;
+        }
+        const double v = det(ws);
+        if (!std::isfinite(v)) throw NonFiniteError();
+        ws.vecX(i) = v;
+    }
+
+    // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
+    for (int i = 0; i < N; ++i) {
+        double* a = ws.MatA.row(i);
+        a[N - 1] = 1;
+        for (int j = 1; j <= N - 1; ++j) a[N - 1 - j] = a[N - j] * i * h;
+        a[N] = ws.vecX(i) - h * i * a[0] * s;
+    }
+    ws.colA = N + 1;
+    GaussA(ws);
+    // Column N holds the coefficients only when every left column got a pivot,
+    // that is when the left block came back as the identity exactly; a column
+    // skipped under the threshold leaves something else there.
+    for (int i = 0; i < N; ++i) {
+        const double* a = ws.MatA.row(i);
+        for (int j = 0; j < N; ++j)
+            if (a[j] != (i == j ? 1 : 0)) throw CommandError(msg::kEigenNoEquation);
+        if (!std::isfinite(a[N])) throw NonFiniteError();
+    }
+
+    ws.vecX(0) = s;
+    for (int i = 0; i < N; ++i) ws.vecX(i + 1) = ws.MatA(N, i);
+
+    p.setTextC("");
+    std::string e = "行列 A の固有方程式\r\n";
+    e += s > 0 ? "x^" : "-x^";
+    appendNumText(e, N);
+    e += ' ';
+    for (int j = 0; j <= N - 2; ++j) appendMiddleTerm(e, ws.MatA(N, j), N - j - 1);
+    appendConstantTerm(e, ws.MatA(N, N - 1));
+    p.showC(e + "\r\n\r\n");
+
+    solvEq(p);
+    p.desk.setEnabled("frmMain.cmdEigenVector", true);
+}
+
+namespace {
+
+// Ends a component line of r numbers, each written with a TAB after it: the
+// last TAB becomes CR LF. With r = 0 there is no line.
+void endLine(std::string& t, int r) {
+    if (r > 0) {
+        t.back() = '\r';
+        t += '\n';
+    }
+}
+
+}  // namespace
+
+void cmdEigenVector(Program& p, int) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    // The eigenvalues were found for a square A; one typed since may not be.
+    if (ws.rowA != ws.colA || ws.rowA == 0) {
+        p.message(msg::kEigenNotSquare);
+        return;
+    }
+    const int N = ws.rowA;
+    if (!ws.MatC.holds(N - 1, N - 1)) throw CommandError(msg::kStoreTooSmall);
+
+    ws.vecX.replace(N, N);
+    ws.vecY.replace(N, 0);
+    for (int i = 0; i < N; ++i) {
+        const double* a = ws.MatA.row(i);
+        double* c = ws.MatC.row(i);
+        for (int j = 0; j < N; ++j) c[j] = a[j];
+    }
+    ws.eps = std::pow(0.1, 5);
+
+    std::string t;
+    for (int i = 0; i < ws.rowB; ++i) {
+        const double lambda = ws.MatB(0, i);
+        if (std::fabs(ws.MatB(1, i)) >= ws.eps) continue;  // complex
+
+        for (int j = 0; j < N; ++j) {
+            double* a = ws.MatA.row(j);
+            const double* c = ws.MatC.row(j);
+            for (int k = 0; k < N; ++k) a[k] = c[k];
+            a[j] = c[j] - lambda;
+            ws.vecY(j) = 0;
+        }
+        GaussA(ws);
+        for (int c = 0; c < N; ++c)
+            for (int j = 0; j < N; ++j) ws.vecX(c, j) = 0;
+
+        // Pivot columns hold exactly 1 in the next row; free columns 0 there.
+        bool poor = false;
+        int free = 0, d = 0;
+        for (int j = 0; j < N; ++j) {
+            double& x = ws.MatA(j, d);
+            if (x == 1) {
+                ++d;
+            } else if (x == 0 || std::fabs(x) < ws.eps) {
+                if (x != 0) x = 0;  // a remainder below the threshold counts as 0
+                ws.vecX(free, j) = 1;
+                ws.vecY(j) = 1;
+                ++free;
+            } else {
+                p.message("固有値 " + numText(lambda) + msg::kEigenPoorTail);
+                poor = true;
+                break;
+            }
+        }
+        double freeSum = 0;
+        for (int j = 0; j < N; ++j) freeSum += ws.vecY(j);
+        const int r = static_cast<int>(freeSum);
+
+        if (!poor) {
+            t += "固有値 ";
+            appendNumText(t, lambda);
+            t += "\r\n";
+            int k = 0, passed = 0;
+            for (int g = 0; g < N; ++g) {
+                if (ws.vecX(k, g) == 0) {
+                    // Pivot variable: its row of the reduced matrix is g - passed.
+                    for (int m = 0; m < N; ++m) {
+                        if (ws.vecY(m) != 1) continue;
+                        appendNumText(t, -ws.MatA(m, g - passed));
+                        t += '\t';
+                    }
+                    endLine(t, r);
+                } else {
+                    // The k-th free variable: 1 in its own vector, 0 in the others.
+                    ++passed;
+                    for (int m = 0; m < k; ++m) {
+                        appendNumText(t, 0);
+                        t += '\t';
+                    }
+                    appendNumText(t, 1);
+                    t += '\t';
+                    for (int m = k + 1; m < r; ++m) {
+                        appendNumText(t, 0);
+                        t += '\t';
+                    }
+                    endLine(t, r);
+                    ++k;
+                }
+            }
+        }
+        t += "\r\n";
+    }
+    p.setTextC(t);
+    p.showForm("frmC");
+}
+
+}  // namespace velmora

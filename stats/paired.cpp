@@ -1,0 +1,311 @@
+// Covariance, correlation coefficient, regression lines and the circular
+// cross-correlation function of A and B.
+
+#include "stats/paired.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/mattext.h"
+#include "core/messages.h"
+#include "core/program.h"
+
+namespace velmora {
+
+namespace {
+
+// Subtracts from every row of A (colA values) its mean and from every column
+// of B (rowB values) its mean, in place.
+void centreRowsAColumnsB(Workspace& ws) {
+    for (int i = 0; i < ws.rowA; ++i) {
+        double* a = ws.MatA.row(i);
+        double s = 0;
+        for (int k = 0; k < ws.colA; ++k) s = s + a[k];
+        const double m = s / ws.colA;
+        for (int k = 0; k < ws.colA; ++k) a[k] = a[k] - m;
+    }
+    std::vector<double> sums(static_cast<std::size_t>(ws.colB), 0.0);
+    for (int k = 0; k < ws.rowB; ++k) {  // column sums, each in increasing row order
+        const double* b = ws.MatB.row(k);
+        for (int j = 0; j < ws.colB; ++j) sums[j] = sums[j] + b[j];
+    }
+    for (double& s : sums) s = s / ws.rowB;
+    for (int k = 0; k < ws.rowB; ++k) {
+        double* b = ws.MatB.row(k);
+        for (int j = 0; j < ws.colB; ++j) b[j] = b[j] - sums[j];
+    }
+}
+
+// The matrix layout needs A, B and, for the result, C's store to hold
+// rowA x colB; checked before anything changes.
+void requireMatrixLayout(Workspace& ws) {
+    ws.MatA.require(ws.colA, ws.rowA);
+    ws.MatB.require(ws.colB, ws.rowB);
+    if (ws.colB > 0 && !ws.MatC.holds(ws.colB - 1, ws.rowA - 1)) throw CommandError(msg::kStoreTooSmall);
+}
+
+// Column j of B as one contiguous series of rowB values.
+std::vector<double> columnOfB(const Workspace& ws, int j) {
+    std::vector<double> col(static_cast<std::size_t>(ws.rowB));
+    for (int k = 0; k < ws.rowB; ++k) col[k] = ws.MatB.row(k)[j];
+    return col;
+}
+
+void correlationVectors(Program& p);
+void correlationMatrix(Program& p);
+
+}  // namespace
+
+void cmdCov_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    if (ws.colA != ws.rowB || ws.rowA == 0 || ws.colA == 0) {
+        p.message(msg::kStatNoProduct);
+        return;
+    }
+    requireMatrixLayout(ws);
+    centreRowsAColumnsB(ws);
+    const int n = ws.colA;
+    for (int j = 0; j < ws.colB; ++j) {
+        const std::vector<double> b = columnOfB(ws, j);
+        for (int i = 0; i < ws.rowA; ++i) {
+            const double* a = ws.MatA.row(i);
+            double s = 0;
+            for (int k = 0; k < n; ++k) s = s + a[k] * b[k];
+            ws.MatC.row(i)[j] = s / n;
+        }
+    }
+    p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
+}
+
+void cmdCor_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    const bool sizesMeet = ws.colA == ws.rowB || ws.rowA == ws.rowB || ws.colA == ws.colB || ws.rowA == ws.colB;
+    if (!sizesMeet || ws.colA == 0 || ws.rowA == 0) {
+        p.message(msg::kStatNoProduct);
+        return;
+    }
+    if (ws.colA == ws.rowB && ws.colA != 1)
+        correlationMatrix(p);
+    else
+        correlationVectors(p);
+}
+
+namespace {
+
+void correlationVectors(Program& p) {
+    Workspace& ws = p.ws;
+    int n = std::max(ws.rowA, ws.colA);
+    ws.vecX.replace(n - 1, 0);
+    ws.vecY.replace(n - 1, 0);
+    if (ws.rowA != ws.rowB || ws.rowA == 1) {
+        if (ws.colA == ws.colB && ws.colA != 1) {  // the first rows of A and B
+            n = ws.colA;
+            for (int i = 0; i < n; ++i) {
+                ws.vecX(i) = ws.MatA(i, 0);
+                ws.vecY(i) = ws.MatB(i, 0);
+            }
+        }
+        if (ws.rowA == ws.colB && ws.rowA != 1) {  // the first column of A, the first row of B
+            n = ws.rowA;
+            for (int i = 0; i < n; ++i) {
+                ws.vecX(i) = ws.MatA(0, i);
+                ws.vecY(i) = ws.MatB(i, 0);
+            }
+        }
+    } else {  // the first columns of A and B
+        n = ws.rowA;
+        for (int i = 0; i < n; ++i) {
+            ws.vecX(i) = ws.MatA(0, i);
+            ws.vecY(i) = ws.MatB(0, i);
+        }
+    }
+    double* x = ws.vecX.row(0);
+    double* y = ws.vecY.row(0);
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) sx = sx + x[i];
+    const double mx = sx / n;
+    for (int i = 0; i < n; ++i) x[i] = x[i] - mx;
+    for (int i = 0; i < n; ++i) sy = sy + y[i];
+    const double my = sy / n;
+    for (int i = 0; i < n; ++i) y[i] = y[i] - my;
+
+    double sxy = 0, syy = 0, sxx = 0;
+    for (int i = 0; i < n; ++i) {
+        sxy = sxy + x[i] * y[i];
+        syy = syy + y[i] * y[i];
+        sxx = sxx + x[i] * x[i];
+    }
+    // An overflowed sum would turn r into a wrong finite value (0) rather than
+    // an infinite one, so it is refused here.
+    requireFinite(sxy);
+    requireFinite(sxx);
+    requireFinite(syy);
+    if (sxx == 0 || syy == 0) {
+        p.message(msg::kStatNoVariation);
+        return;
+    }
+    const double r = sxy / std::sqrt(sxx) / std::sqrt(syy);
+    std::string out = numText(r) + "\r\n";
+    ws.MatC(0, 0) = r;
+    p.showC(out);
+}
+
+void correlationMatrix(Program& p) {
+    Workspace& ws = p.ws;
+    requireMatrixLayout(ws);
+    centreRowsAColumnsB(ws);
+    const int n = ws.colA;
+    std::vector<std::vector<double>> cols;
+    cols.reserve(static_cast<std::size_t>(ws.colB));
+    for (int j = 0; j < ws.colB; ++j) cols.push_back(columnOfB(ws, j));
+    for (int i = 0; i < ws.rowA; ++i) {
+        const double* a = ws.MatA.row(i);
+        for (int j = 0; j < ws.colB; ++j) {
+            const double* b = cols[j].data();
+            double sab = 0, sbb = 0, saa = 0;
+            for (int k = 0; k < n; ++k) {
+                sab = sab + a[k] * b[k];
+                sbb = sbb + b[k] * b[k];
+                saa = saa + a[k] * a[k];
+            }
+            requireFinite(sab);
+            requireFinite(saa);
+            requireFinite(sbb);
+            if (saa == 0 || sbb == 0) {
+                p.message(msg::kStatNoVariation);
+                return;
+            }
+            ws.MatC.row(i)[j] = sab / std::sqrt(saa) / std::sqrt(sbb);
+        }
+    }
+    p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
+}
+
+// The i-th value of a vector held in a store: along its row when it is one
+// row, down its column otherwise.
+double vectorValue(const Store& s, int rows, int i) { return rows == 1 ? s(i, 0) : s(0, i); }
+
+}  // namespace
+
+void cmdRegLine_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    if (ws.rowA == 0 || ws.colA == 0 || ws.rowB == 0 || ws.colB == 0) {
+        p.message(msg::kStatEnterValues);
+        return;
+    }
+    const bool single = (ws.rowA == 1 && ws.colA == 1) || (ws.rowB == 1 && ws.colB == 1);
+    const bool notVector = (ws.rowA >= 2 && ws.colA >= 2) || (ws.rowB >= 2 && ws.colB >= 2);
+    const bool sizesMeet =
+        (ws.rowA == ws.rowB || ws.rowA == ws.colB) && (ws.colA == ws.rowB || ws.colA == ws.colB);
+    if (single || notVector || !sizesMeet) {
+        p.message(msg::kStatShape);
+        return;
+    }
+    const int n = std::max(ws.rowA, ws.colA);
+    ws.vecX.replace(n - 1, 0);
+    ws.vecY.replace(n - 1, 0);
+    for (int i = 0; i < n; ++i) ws.vecX(i) = vectorValue(ws.MatA, ws.rowA, i);
+    for (int i = 0; i < n; ++i) ws.vecY(i) = vectorValue(ws.MatB, ws.rowB, i);
+    const double* x = ws.vecX.row(0);
+    const double* y = ws.vecY.row(0);
+
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) sx = sx + x[i];
+    for (int i = 0; i < n; ++i) sy = sy + y[i];
+    const double xBar = sx / n, yBar = sy / n;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - xBar, dy = y[i] - yBar;
+        sxx = sxx + dx * dx;
+        syy = syy + dy * dy;
+        sxy = sxy + dy * dx;
+    }
+    // This routine also runs inside the correlation diagram, which goes on
+    // after a refusal: every refusal is a message and a normal return.
+    if (!std::isfinite(sxx) || !std::isfinite(syy) || !std::isfinite(sxy)) {
+        p.message(msg::kNonFinite);
+        return;
+    }
+    if (sxx == 0 || syy == 0) {  // a series that does not vary has no regression line
+        p.message(msg::kStatNoVariation);
+        return;
+    }
+    const double b1 = sxy / sxx;
+    const double a1 = yBar - b1 * xBar;
+    const double b2 = sxy / syy;
+    const double a2 = xBar - (yBar * sxy) / syy;
+    if (!std::isfinite(b1) || !std::isfinite(a1) || !std::isfinite(b2) || !std::isfinite(a2)) {
+        p.message(msg::kNonFinite);
+        return;
+    }
+    ws.regAonBSlope = b2;
+    ws.regBonASlope = b1;
+    ws.regAonBIntercept = a2;
+    ws.regBonAIntercept = a1;
+
+    std::string out = "B の A への回帰直線\r\nB=";
+    appendNumText(out, b1);
+    out += a1 > 0 ? "*A +" : "*A ";
+    appendNumText(out, a1);
+    out += "\r\n\r\nA の B への回帰直線\r\nA=";
+    appendNumText(out, b2);
+    out += a2 > 0 ? "*B +" : "*B ";
+    appendNumText(out, a2);
+    out += "\r\n";
+    p.showC(out);
+}
+
+void cmdCorFunc_Click(Program& p) {
+    Workspace& ws = p.ws;
+    p.setMatA();
+    p.setMatB();
+    if (ws.colA >= 3 || ws.colA <= 0 || ws.colB <= 0 || ws.colB >= 3 || ws.rowA != ws.rowB) {
+        p.message(msg::kStatShape);
+        return;
+    }
+    const int n = ws.rowA;
+    // Both sequences are read as two columns (real, imaginary).
+    ws.MatA.require(2, n);
+    ws.MatB.require(2, n);
+    if (ws.colA == 1)
+        for (int j = 0; j < n; ++j) ws.MatA.row(j)[1] = 0;
+    if (ws.colB == 1)
+        for (int j = 0; j < n; ++j) ws.MatB.row(j)[1] = 0;
+
+    std::vector<double> ar(static_cast<std::size_t>(n)), ai(ar.size()), br(ar.size()), bi(ar.size());
+    for (int j = 0; j < n; ++j) {
+        const double* a = ws.MatA.row(j);
+        const double* b = ws.MatB.row(j);
+        ar[j] = a[0];
+        ai[j] = a[1];
+        br[j] = b[0];
+        bi[j] = b[1];
+    }
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n) * 48);
+    for (int k = 0; k < n; ++k) {
+        double re = 0, im = 0;
+        int idx = k;  // (k + j) mod n
+        for (int j = 0; j < n; ++j) {
+            re = re + ar[idx] * br[j] + ai[idx] * bi[j];
+            im = im + ai[idx] * br[j] - ar[idx] * bi[j];
+            if (++idx == n) idx = 0;
+        }
+        appendNumText(out, re / n);
+        out.push_back('\t');
+        appendNumText(out, im / n);
+        out += "\r\n";
+    }
+    p.showC(out);
+}
+
+}  // namespace velmora

@@ -1,0 +1,464 @@
+// Row statistics, fluctuation and the paired statistics of A and B.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/mattext.h"
+#include "core/messages.h"
+#include "fixture.h"
+#include "stats/paired.h"
+
+using namespace velmora;
+using velmora::testing::Desktop;
+
+namespace {
+
+// The values of a matrix text, row by row (TAB and CR LF separated).
+std::vector<std::vector<double>> values(const std::string& text) {
+    std::vector<std::vector<double>> rows(1);
+    std::string cell;
+    auto flushCell = [&] {
+        if (!cell.empty()) rows.back().push_back(textVal(cell));
+        cell.clear();
+    };
+    for (char c : text) {
+        if (c == '\t') {
+            flushCell();
+        } else if (c == '\r') {
+        } else if (c == '\n') {
+            flushCell();
+            rows.emplace_back();
+        } else {
+            cell.push_back(c);
+        }
+    }
+    flushCell();
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+bool endsWithCrLf(const std::string& s) { return s.size() >= 2 && s.substr(s.size() - 2) == "\r\n"; }
+
+}  // namespace
+
+// ---- mean, variance, standard deviation -------------------------------------
+
+TEST(RowStatistics, ExamplesTable) {
+    struct Case {
+        const char* a;
+        const char* control;
+        const char* b;
+    } cases[] = {
+        {"5", "frmMain.cmdMean", " 5\r\n"},
+        {"5", "frmMain.cmdVar", " 0\r\n"},
+        {"5", "frmMain.cmdStd", " 0\r\n"},
+        {"1\t2\t3\r\n4\t6\t8", "frmMain.cmdMean", " 2\r\n 6\r\n"},
+        {"1\t2\t3\r\n4\t6\t8", "frmMain.cmdVar", " .666666666666667\r\n 2.66666666666667\r\n"},
+        {"1\t2\t3\r\n4\t6\t8", "frmMain.cmdStd", " .816496580927726\r\n 1.63299316185545\r\n"},
+        {"1\r\n2\r\n-3", "frmMain.cmdMean", " 1\r\n 2\r\n-3\r\n"},
+        {"1\r\n2\r\n-3", "frmMain.cmdVar", " 0\r\n 0\r\n 0\r\n"},
+        {"-1\t-4", "frmMain.cmdMean", "-2.5\r\n"},
+        {"-1\t-4", "frmMain.cmdVar", " 2.25\r\n"},
+        {"-1\t-4", "frmMain.cmdStd", " 1.5\r\n"},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB("old");
+        d.click(c.control);
+        EXPECT_EQ(d.B(), c.b) << c.control << " of " << c.a;
+        EXPECT_TRUE(d.messages().empty()) << c.control << " of " << c.a;
+    }
+}
+
+TEST(RowStatistics, RefusalsLeaveBAsItWas) {
+    struct Case {
+        const char* a;
+        const char* message;
+    } cases[] = {
+        {"", msg::kStatShape},
+        {" \r\n\t\r\n", msg::kStatShape},
+        {"1E308\t1E308", msg::kNonFinite},  // the row sum overflows
+    };
+    for (const char* control : {"frmMain.cmdMean", "frmMain.cmdVar", "frmMain.cmdStd"}) {
+        for (const auto& c : cases) {
+            Desktop d;
+            d.setA(c.a);
+            d.setB("keep");
+            d.click(control);
+            EXPECT_EQ(d.messages(), std::vector<std::string>{c.message}) << control << " of " << c.a;
+            EXPECT_EQ(d.B(), "keep");
+        }
+    }
+}
+
+// ---- fluctuation ------------------------------------------------------------
+
+TEST(Fluctuation, OneToFourGivesOne) {
+    Desktop d;
+    d.setA("1\r\n2\r\n3\r\n4\r\n");
+    d.setB("5\t6\r\n7\t8");
+    d.p.setMatB();  // rowB, colB = 2, 2 must survive
+    d.click("frmMain.cmdFluc");
+    ASSERT_TRUE(d.messages().empty()) << d.lastMessage();
+    const std::string head = "A のゆらぎ\r\n";
+    ASSERT_EQ(d.B().substr(0, head.size()), head);
+    EXPECT_FALSE(endsWithCrLf(d.B()));
+    EXPECT_NEAR(textVal(d.B().substr(head.size())), 1.0, 1e-12);
+    // the power spectrum and the scaled imaginary parts stay in B's store
+    const double power[] = {6.25, 0.5, 0.25, 0.5};
+    const double imag[] = {0, 0.5, 0, -0.5};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(d.ws.MatB(0, k), power[k], 1e-14) << k;
+        EXPECT_NEAR(d.ws.MatB(1, k), imag[k], 1e-14) << k;
+    }
+    EXPECT_EQ(d.ws.rowB, 2);
+    EXPECT_EQ(d.ws.colB, 2);
+}
+
+TEST(Fluctuation, SpectrumFallingAsOneOverKSquaredGivesOneHalf) {
+    // x is the real sequence whose coefficients are 1 and 1/k (k = 1 .. 4,
+    // mirrored), so P(k) = 1/(64 k^2) and the exponent is 1/2.
+    const int n = 8;
+    std::string a;
+    for (int j = 0; j < n; ++j) {
+        double x = 1;
+        for (int k = 1; k < n; ++k) {
+            const int f = k <= n / 2 ? k : n - k;
+            x += std::cos(2 * M_PI * k * j / n) / f;
+        }
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g\r\n", x);
+        a += buf;
+    }
+    Desktop d;
+    d.setA(a);
+    d.click("frmMain.cmdFluc");
+    ASSERT_TRUE(d.messages().empty()) << d.lastMessage();
+    EXPECT_NEAR(textVal(d.B().substr(d.B().find('\n') + 1)), 0.5, 1e-12);
+}
+
+TEST(Fluctuation, RefusalsTable) {
+    struct Case {
+        const char* a;
+        const char* message;
+    } cases[] = {
+        {"1\t2\t3\t4", msg::kStatMatrixA},           // a row, not a column
+        {"1\r\n2\t3", msg::kStatMatrixA},            // the last row decides: two columns
+        {"", msg::kStatMatrixA},                     // empty
+        {"1\r\n-1\r\n1\r\n-1", msg::kZeroSpectrum},  // mean 0: P(0) = 0
+        {"0\r\n0\r\n0\r\n0\r\n0", msg::kZeroSpectrum},
+        {"5", msg::kFlucTooFew},  // no point of the fit at all
+        {"1\r\n2", msg::kFlucTooFew},
+        {"1\r\n2\r\n4", msg::kFlucTooFew},            // one point: no slope
+        {"1\r\n0\r\n0\r\n0", msg::kFlucFlat},         // P(1) = P(2): Suw = 0
+        {"1E300\r\n1E300\r\n1E300\r\n2E300", msg::kNonFinite},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB("keep");
+        d.click("frmMain.cmdFluc");
+        EXPECT_EQ(d.messages(), std::vector<std::string>{c.message}) << c.a;
+        EXPECT_EQ(d.B(), "keep") << c.a;
+    }
+}
+
+TEST(Fluctuation, ColumnLongerThanBStoreIsRefused) {
+    Desktop d;
+    d.ws.MatB.replace(200, 2);  // three rows of B
+    d.setA("1\r\n2\r\n3\r\n4");
+    d.setB("keep");
+    d.click("frmMain.cmdFluc");
+    EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kStoreTooSmall});
+    EXPECT_EQ(d.B(), "keep");
+}
+
+// ---- covariance -------------------------------------------------------------
+
+TEST(Covariance, ExamplesWithOpenEnd) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+    } cases[] = {
+        {"1\t2\t3", "1\r\n2\r\n3", " .666666666666667"},
+        {"1\t2\t3\r\n2\t4\t9", "1\t3\r\n2\t2\r\n3\t1",
+         " .666666666666667\t-.666666666666667\r\n 2.33333333333333\t-2.33333333333333"},
+        {"5\t5", "1\r\n2", " 0"},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdCov");
+        EXPECT_TRUE(d.messages().empty()) << d.lastMessage();
+        EXPECT_EQ(d.C(), c.c) << c.a;
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::Shown);
+        EXPECT_EQ(d.ws.rowC, 0);  // the C size is not touched
+    }
+}
+
+TEST(Covariance, Refusals) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool smallC;
+        const char* message;
+    } cases[] = {
+        {"1\t2\t3\r\n4\t5\t6", "1\t2\t3\r\n4\t5\t6", false, msg::kStatNoProduct},
+        {"", "1", false, msg::kStatNoProduct},
+        {"1\t2", "", false, msg::kStatNoProduct},
+        {"1\t2\t3\r\n2\t4\t9", "1\t3\r\n2\t2\r\n3\t1", true, msg::kStoreTooSmall},
+        {"1E300\t-1E300", "1E300\r\n-1E300", false, msg::kNonFinite},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        if (c.smallC) d.ws.MatC.replace(0, 0);
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdCov");
+        EXPECT_EQ(d.messages(), std::vector<std::string>{c.message}) << c.a;
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded) << c.a;
+    }
+}
+
+// ---- correlation ------------------------------------------------------------
+
+TEST(Correlation, LayoutsTable) {
+    struct Case {
+        const char* a;
+        const char* b;
+        std::vector<std::vector<double>> r;
+        bool lineEnd;  // vector layout: CR LF after the value
+    } cases[] = {
+        {"1\t2\t3", "3\t2\t1", {{-1}}, true},                          // two rows
+        {"1\t2\t3", "1\r\n2\r\n3", {{1}}, false},                      // colA = rowB = 3: matrix layout
+        {"1\r\n2\r\n3", "2\r\n4\r\n7", {{0.993399267798783}}, true},   // two columns
+        {"1\r\n2\r\n3", "2\t4\t7", {{0.993399267798783}}, true},       // column of A, row of B
+        {"1\r\n2\r\n3\r\n4", "1\t9\r\n2\t0\r\n3\t9\r\n4\t0", {{1}}, true},  // first columns
+        // both fillings apply: the column of A against the row of B stands
+        {"1\t0\r\n2\t0", "3\t4\r\n0\t0\r\n0\t0", {{1}}, true},
+        {"1\t2\t3\r\n2\t4\t9", "1\t3\r\n2\t2\r\n3\t1",
+         {{1, -1}, {0.970725343394151, -0.970725343394151}}, false},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdCor");
+        ASSERT_TRUE(d.messages().empty()) << c.a << " / " << c.b << ": " << d.lastMessage();
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::Shown);
+        EXPECT_EQ(endsWithCrLf(d.C()), c.lineEnd) << c.a << " / " << c.b;
+        auto got = values(d.C());
+        ASSERT_EQ(got.size(), c.r.size()) << d.C();
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].size(), c.r[i].size()) << d.C();
+            for (std::size_t j = 0; j < got[i].size(); ++j)
+                EXPECT_NEAR(got[i][j], c.r[i][j], 1e-14) << c.a << " / " << c.b;
+        }
+        EXPECT_NEAR(d.ws.MatC(0, 0), c.r[0][0], 1e-14);
+    }
+    Desktop d;
+    d.setA("1\t2\t3");
+    d.setB("3\t2\t1");
+    d.click("frmMain.cmdCor");
+    EXPECT_EQ(d.C(), "-1\r\n");
+}
+
+TEST(Correlation, VectorLayoutLeavesCentredSeries) {
+    Desktop d;
+    d.setA("1\t2\t6");
+    d.setB("3\t2\t1");
+    d.click("frmMain.cmdCor");
+    ASSERT_TRUE(d.messages().empty());
+    EXPECT_EQ(d.ws.vecX(0), -2);
+    EXPECT_EQ(d.ws.vecX(2), 3);
+    EXPECT_EQ(d.ws.vecY(0), 1);
+}
+
+TEST(Correlation, Refusals) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* message;
+    } cases[] = {
+        {"1\t2\t3\r\n4\t5\t6", "1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5",
+         msg::kStatNoProduct},  // no size of A meets one of B
+        {"", "1", msg::kStatNoProduct},
+        {"5", "7", msg::kStatNoVariation},                    // two single numbers
+        {"1\t2\t3", "5\t5\t5", msg::kStatNoVariation},        // B constant
+        {"4\t4\t4", "1\t2\t3", msg::kStatNoVariation},        // A constant
+        {"1\t2\t3", "1\r\n2\r\n3\r\n4", msg::kStatNoVariation},  // no pair can be formed
+        {"1\t2\t3\r\n2\t2\t2", "1\t3\r\n2\t2\r\n3\t1", msg::kStatNoVariation},  // a constant row of A
+        {"1\t2\t3\r\n2\t4\t9", "1\t3\r\n2\t3\r\n3\t3", msg::kStatNoVariation},  // a constant column of B
+        {"1E300\t-1E300\t5", "1\t2\t3", msg::kNonFinite},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdCor");
+        EXPECT_EQ(d.messages(), std::vector<std::string>{c.message}) << c.a << " / " << c.b;
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded) << c.a;
+    }
+}
+
+// ---- regression lines -------------------------------------------------------
+
+TEST(Regression, TextAndValuesTable) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+        double b1, a1, b2, a2;
+    } cases[] = {
+        {"1\t2\t3", "2\r\n3\r\n4",
+         "B の A への回帰直線\r\nB= 1*A + 1\r\n\r\nA の B への回帰直線\r\nA= 1*B -1\r\n", 1, 1, 1, -1},
+        {"1\t2\t3", "3\t2\t1",
+         "B の A への回帰直線\r\nB=-1*A + 4\r\n\r\nA の B への回帰直線\r\nA=-1*B + 4\r\n", -1, 4, -1, 4},
+        {"1\r\n2\r\n3", "2\r\n4\r\n6",
+         "B の A への回帰直線\r\nB= 2*A  0\r\n\r\nA の B への回帰直線\r\nA= .5*B  0\r\n", 2, 0, 0.5, 0},
+        {"0\r\n1\r\n2\r\n3", "1\t0\t3\t2",
+         "B の A への回帰直線\r\nB= .6*A + .6\r\n\r\nA の B への回帰直線\r\nA= .6*B + .6\r\n", 0.6, 0.6, 0.6, 0.6},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdRegLine");
+        EXPECT_TRUE(d.messages().empty()) << d.lastMessage();
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::Shown);
+        EXPECT_EQ(d.C(), c.c);
+        EXPECT_DOUBLE_EQ(d.ws.regBonASlope, c.b1);
+        EXPECT_DOUBLE_EQ(d.ws.regBonAIntercept, c.a1);
+        EXPECT_DOUBLE_EQ(d.ws.regAonBSlope, c.b2);
+        EXPECT_DOUBLE_EQ(d.ws.regAonBIntercept, c.a2);
+    }
+}
+
+TEST(Regression, DirectCallLeavesTheSeriesForTheGraph) {
+    Desktop d;
+    d.setA("1\t2\t3");
+    d.setB("2\r\n3\r\n4");
+    cmdRegLine_Click(d.p);
+    ASSERT_TRUE(d.messages().empty());
+    ASSERT_EQ(d.ws.vecX.xMax(), 2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.ws.vecX(i), i + 1);
+        EXPECT_EQ(d.ws.vecY(i), i + 2);
+    }
+    EXPECT_EQ(d.desk.formState("frmC"), FormState::Shown);
+}
+
+TEST(Regression, RefusalsKeepTheRegressionValues) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* message;
+    } cases[] = {
+        {"1\t2\t3", "", msg::kStatEnterValues},
+        {"", "1\t2", msg::kStatEnterValues},
+        {"5", "1", msg::kStatShape},                      // single numbers
+        {"1\t2\t3", "7", msg::kStatShape},
+        {"1\t2\t3", "1\t2\t3\t4", msg::kStatShape},       // three values against four
+        {"1\t2\r\n3\t4", "1\t2\t3\t4", msg::kStatShape},  // A not a vector
+        {"1\t2\t3", "1\t2\t3\r\n4\t5\t6", msg::kStatShape},
+        {"2\t2\t2", "1\t2\t3", msg::kStatNoVariation},    // Sxx = 0
+        {"1\t2\t3", "5\r\n5\r\n5", msg::kStatNoVariation},  // Syy = 0
+        {"1E300\t-1E300\t1E300", "1\t2\t3", msg::kNonFinite},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.ws.regAonBSlope = 11;
+        d.ws.regBonASlope = 12;
+        d.ws.regAonBIntercept = 13;
+        d.ws.regBonAIntercept = 14;
+        d.setA(c.a);
+        d.setB(c.b);
+        cmdRegLine_Click(d.p);  // as the correlation diagram calls it: no exception escapes
+        EXPECT_EQ(d.messages(), std::vector<std::string>{c.message}) << c.a << " / " << c.b;
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
+        EXPECT_EQ(d.ws.regAonBSlope, 11);
+        EXPECT_EQ(d.ws.regBonASlope, 12);
+        EXPECT_EQ(d.ws.regAonBIntercept, 13);
+        EXPECT_EQ(d.ws.regBonAIntercept, 14);
+    }
+}
+
+// ---- cross-correlation function ---------------------------------------------
+
+TEST(CrossCorrelation, ExamplesTable) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+    } cases[] = {
+        {"1\r\n2\r\n3", "1\r\n2\r\n3", " 4.66666666666667\t 0\r\n 3.66666666666667\t 0\r\n 3.66666666666667\t 0\r\n"},
+        // the lag moves A against B
+        {"1\r\n0\r\n0", "0\r\n1\r\n0", " 0\t 0\r\n 0\t 0\r\n .333333333333333\t 0\r\n"},
+        {"1\t1", "2\t-1", " 1\t 3\r\n"},  // (1 + i) conj(2 - i)
+        {"1\r\n2", "1\t1\r\n0\t2", " .5\t-2.5\r\n 1\t-2\r\n"},
+        // per term (re + ar br) + ai bi: the 1 of the first term is absorbed by 1E17
+        // before -1E17 is added, so R(0) is 0, not .5
+        {"1\t0\r\n1E17\t1E17", "1\t0\r\n1\t-1", " 0\t 1E+17\r\n 5E+16\t 5E+16\r\n"},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA("9\t9\r\n9\t9\r\n9\t9");  // stale imaginary parts in the stores
+        d.setB("9\t9\r\n9\t9\r\n9\t9");
+        d.p.setMatA();
+        d.p.setMatB();
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdCorFunc");
+        EXPECT_TRUE(d.messages().empty()) << d.lastMessage();
+        EXPECT_EQ(d.C(), c.c) << c.a << " / " << c.b;
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::Shown);
+    }
+}
+
+TEST(CrossCorrelation, Refusals) {
+    struct Case {
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {"1\t2\t3", "1\t2\t3"},
+        {"1", "1\t2\t3"},
+        {"1\r\n2", "1"},
+        {"", ""},
+        {"1", ""},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.setA(c.a);
+        d.setB(c.b);
+        d.click("frmMain.cmdCorFunc");
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kStatShape}) << c.a << " / " << c.b;
+        EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
+    }
+}
+
+TEST(StatsWiring, AliasesAndOutputs) {
+    Desktop d;
+    struct Case {
+        const char* alias;
+        const char* control;
+        Output output;
+    } cases[] = {
+        {"mean", "frmMain.cmdMean", Output::B},   {"var", "frmMain.cmdVar", Output::B},
+        {"std", "frmMain.cmdStd", Output::B},     {"fluc", "frmMain.cmdFluc", Output::B},
+        {"cov", "frmMain.cmdCov", Output::C},     {"cor", "frmMain.cmdCor", Output::C},
+        {"reg", "frmMain.cmdRegLine", Output::C}, {"corfunc", "frmMain.cmdCorFunc", Output::C},
+    };
+    for (const auto& c : cases) {
+        const Entry* e = d.registry.findCommand(c.alias);
+        ASSERT_NE(e, nullptr) << c.alias;
+        EXPECT_EQ(e->control, c.control);
+        EXPECT_EQ(e->output, c.output) << c.alias;
+    }
+}

@@ -1,0 +1,124 @@
+#include "ui/file_lists.h"
+
+#include <QMouseEvent>
+#include <QStyle>
+
+#include "files/listing.h"
+
+namespace velmora {
+
+namespace {
+
+// Names are bytes on this platform; the item keeps them exactly, the display is UTF-8.
+QListWidgetItem* makeItem(const std::string& shown, const std::string& data, const QIcon& icon, int indent) {
+    auto* item = new QListWidgetItem(icon, QString(indent * 2, QLatin1Char(' ')) + QString::fromUtf8(shown.c_str()));
+    item->setData(Qt::UserRole, QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+    return item;
+}
+
+std::string itemData(const QListWidgetItem* item) {
+    const QByteArray b = item->data(Qt::UserRole).toByteArray();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+}  // namespace
+
+DirList::DirList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemActivated, this, &DirList::enter);
+}
+
+void DirList::setPath(const std::string& path) {
+    path_ = existingFolder(path);
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const auto chain = folderChain(path_);
+    int depth = 0;
+    for (const auto& folder : chain) {
+        const std::string name = depth == 0 ? folder : folder.substr(folder.rfind('/') + 1);
+        addItem(makeItem(name, folder, open, depth));
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    for (const auto& name : subfolders(path_)) {
+        const std::string full = path_ == "/" ? "/" + name : path_ + "/" + name;
+        addItem(makeItem(name, full, closed, depth));
+    }
+}
+
+void DirList::enter(QListWidgetItem* item) {
+    if (!item) return;
+    const std::string target = itemData(item);
+    if (target == path_) return;
+    setPath(target);
+    emit pathChanged();
+}
+
+FileList::FileList(std::string pattern, QWidget* parent) : QListWidget(parent), pattern_(std::move(pattern)) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab reaches the list; a click focuses it only after the click has selected (mousePressEvent).
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FileList::setPath(const std::string& path) {
+    path_ = existingFolder(path);
+    clear();
+    for (const auto& name : matchingFiles(path_, pattern_)) addItem(makeItem(name, name, QIcon(), 0));
+    setCurrentRow(-1);
+    clearSelection();
+}
+
+std::string FileList::selectedName() const {
+    const auto items = selectedItems();
+    return items.isEmpty() ? std::string() : itemData(items.first());
+}
+
+void FileList::selectName(const std::string& name) {
+    clearSelection();
+    setCurrentRow(-1);
+    for (int i = 0; i < count(); ++i)
+        if (itemData(item(i)) == name) {
+            setCurrentRow(i);
+            item(i)->setSelected(true);
+            return;
+        }
+}
+
+void FileList::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+}
+
+}  // namespace velmora
+
+// The QtDesk side of the lists: the widgets of loaded forms.
+#include "ui/qt_desk.h"
+
+namespace velmora {
+
+std::string QtDesk::listPath(const std::string& name) const {
+    QObject* o = control(name);
+    if (auto* d = qobject_cast<DirList*>(o)) return d->path();
+    if (auto* f = qobject_cast<FileList*>(o)) return f->path();
+    return {};
+}
+
+void QtDesk::setListPath(const std::string& name, const std::string& path) {
+    QObject* o = control(name);
+    if (auto* d = qobject_cast<DirList*>(o))
+        d->setPath(path);
+    else if (auto* f = qobject_cast<FileList*>(o))
+        f->setPath(path);
+}
+
+std::string QtDesk::listSelection(const std::string& name) const {
+    auto* f = qobject_cast<FileList*>(control(name));
+    return f ? f->selectedName() : std::string();
+}
+
+void QtDesk::setListSelection(const std::string& name, const std::string& item) {
+    if (auto* f = qobject_cast<FileList*>(control(name))) f->selectName(item);
+}
+
+}  // namespace velmora

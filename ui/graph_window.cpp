@@ -1,0 +1,206 @@
+#include "ui/graph_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+#include <memory>
+
+#include "core/messages.h"
+#include "core/program.h"
+#include "ui/qt_desk.h"
+
+namespace velmora {
+
+namespace {
+
+// The factor twipsToPixels applies, unrounded, for drawing at fractional positions.
+double pixelsPerTwip() {
+    double dpi = 96;
+    if (QScreen* s = QGuiApplication::primaryScreen()) dpi = s->logicalDotsPerInch();
+    return dpi / 1440.0;
+}
+
+QColor qcolor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+// Cuts the line a-b to the part inside r (Liang-Barsky). False when no part is inside.
+bool clipLine(QPointF& a, QPointF& b, const QRectF& r) {
+    double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {  // ends far apart: work on halves
+        QPointF ha = a / 2, hb = b / 2;
+        if (!clipLine(ha, hb, QRectF(r.topLeft() / 2, r.size() / 2))) return false;
+        a = ha * 2;
+        b = hb * 2;
+        return true;
+    }
+    double t0 = 0, t1 = 1;
+    auto edge = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - r.left()) || !edge(dx, r.right() - a.x()) || !edge(-dy, a.y() - r.top()) ||
+        !edge(dy, r.bottom() - a.y()))
+        return false;
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+QString defaultChooser(QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("画像を保存"), suggested,
+                                        QStringLiteral("PNG 画像 (*.png)"));
+}
+
+}  // namespace
+
+GraphSurface::GraphSurface(Program* program, QWidget* parent)
+    : QWidget(parent), program_(program), chooser_(defaultChooser) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+double GraphSurface::innerWidth() const {
+    const QWidget* holder = parentWidget() ? parentWidget() : this;
+    return holder->width() / pixelsPerTwip();
+}
+
+double GraphSurface::innerHeight() const {
+    const QWidget* holder = parentWidget() ? parentWidget() : this;
+    return holder->height() / pixelsPerTwip();
+}
+
+void GraphSurface::present(const std::vector<GraphOp>& ops) {
+    for (const auto& op : ops) {
+        if (op.kind != GraphOpKind::Place) continue;
+        if (op.text == "picGraph") {
+            setGeometry(twipsToPixels(op.x), twipsToPixels(op.y), std::max(0, twipsToPixels(op.x2)),
+                        std::max(0, twipsToPixels(op.y2)));
+        } else if (QWidget* w = parentWidget() ? parentWidget()->findChild<QWidget*>(QString::fromStdString(op.text),
+                                                                                      Qt::FindDirectChildrenOnly)
+                                               : nullptr) {
+            const int width = op.x2 < 0 ? w->width() : twipsToPixels(op.x2);
+            const int height = op.y2 < 0 ? w->height() : twipsToPixels(op.y2);
+            w->setGeometry(twipsToPixels(op.x), twipsToPixels(op.y), width, height);
+        }
+    }
+    ops_ = ops;
+    ++passes_;
+    update();
+}
+
+void GraphSurface::paint(QPainter& p) const {
+    const double k = pixelsPerTwip();
+    p.fillRect(rect(), Qt::white);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // A point in twips names a pixel; drawing at its centre keeps 1-pixel lines sharp.
+    p.translate(0.5, 0.5);
+    const QFontMetricsF metrics(font());
+    int width = 1;
+    for (const auto& op : ops_) {
+        // Room around the surface so that thick dots and lines at its edges are cut by the surface itself.
+        const QRectF area = QRectF(rect()).adjusted(-width - 1, -width - 1, width + 1, width + 1);
+        switch (op.kind) {
+            case GraphOpKind::Clear: p.fillRect(QRectF(rect()).translated(-0.5, -0.5), Qt::white); break;
+            case GraphOpKind::Text: {
+                const QPointF at(op.x * k, op.y * k + metrics.ascent());
+                if (!area.adjusted(-1e5, -1e5, 1e5, 1e5).contains(at)) break;
+                p.setPen(Qt::black);
+                p.setFont(font());
+                p.drawText(at, QString::fromStdString(op.text));
+                break;
+            }
+            case GraphOpKind::Line: {
+                QPointF a(op.x * k, op.y * k), b(op.x2 * k, op.y2 * k);
+                if (!clipLine(a, b, area)) break;
+                p.setPen(QPen(qcolor(op.color), width, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(a, b);
+                break;
+            }
+            case GraphOpKind::Dot: {
+                const QPointF at(op.x * k, op.y * k);
+                if (!area.contains(at)) break;
+                if (width <= 1) {
+                    p.setPen(QPen(qcolor(op.color), 1));
+                    p.drawPoint(at);
+                } else {  // a filled dot `width` pixels across
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(qcolor(op.color));
+                    p.drawEllipse(at, width / 2.0, width / 2.0);
+                    p.setBrush(Qt::NoBrush);
+                }
+                break;
+            }
+            case GraphOpKind::Width: width = std::max(1, op.px); break;
+            case GraphOpKind::Place:
+            case GraphOpKind::Move:
+            case GraphOpKind::Message: break;
+        }
+    }
+}
+
+void GraphSurface::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint(p);
+}
+
+QImage GraphSurface::image() const {
+    const qreal ratio = devicePixelRatioF();
+    QImage img(size() * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paint(p);
+    return img;
+}
+
+bool GraphSurface::saveImage(const QString& path) const { return image().save(path, "PNG"); }
+
+void GraphSurface::copyImage() const {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setImage(image());
+}
+
+QMenu* GraphSurface::createContextMenu() {
+    auto* menu = new QMenu(this);
+    QAction* save = menu->addAction(QStringLiteral("画像を保存..."));
+    save->setObjectName("actSaveImage");
+    connect(save, &QAction::triggered, this, [this] { saveAs(); });
+    QAction* copy = menu->addAction(QStringLiteral("コピー"));
+    copy->setObjectName("actCopyImage");
+    connect(copy, &QAction::triggered, this, [this] { copyImage(); });
+    return menu;
+}
+
+void GraphSurface::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createContextMenu());
+    menu->exec(event->globalPos());
+}
+
+void GraphSurface::saveAs() {
+    const QString folder = program_ ? QString::fromStdString(program_->ws.appPath) : QDir::homePath();
+    QString path = chooser_ ? chooser_(this, QDir(folder).filePath(QStringLiteral("graph.png"))) : QString();
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    if (!saveImage(path) && program_) program_->message(msg::kGraphSaveFailed, "Velmora", Icon::Exclamation);
+}
+
+}  // namespace velmora

@@ -1,0 +1,58 @@
+#pragma once
+// The drawing surface of the graph window. It shows a drawing pass by
+// replaying its operations with a painter (antialiased, twips scaled to
+// pixels), keeps them so that uncovering the window redraws the same picture,
+// and offers the picture as a PNG file or on the clipboard.
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "graph/graph_view.h"
+
+class QMenu;
+
+namespace velmora {
+
+class Program;
+
+class GraphSurface : public QWidget, public GraphView {
+    Q_OBJECT
+public:
+    // Chooses the file for "画像を保存..."; an empty result cancels.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+
+    GraphSurface(Program* program, QWidget* parent);
+
+    // The inner size of the window that holds the surface, twips.
+    double innerWidth() const override;
+    double innerHeight() const override;
+    void present(const std::vector<GraphOp>& ops) override;
+
+    int passes() const { return passes_; }
+    const std::vector<GraphOp>& lastPass() const { return ops_; }
+
+    // The picture as it is drawn on the surface.
+    QImage image() const;
+    bool saveImage(const QString& path) const;
+    void copyImage() const;
+    // The context menu ("画像を保存...", "コピー"); the caller owns it.
+    QMenu* createContextMenu();
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void paint(QPainter& painter) const;
+    void saveAs();
+
+    Program* program_;
+    std::vector<GraphOp> ops_;
+    int passes_ = 0;
+    FileChooser chooser_;
+};
+
+}  // namespace velmora
