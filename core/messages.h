@@ -16,6 +16,11 @@ inline constexpr const char* kStoreTooSmall =
 inline constexpr const char* kOutOfMemory = "メモリを確保できません。";
 inline constexpr const char* kInternal = "内部エラーのため、この操作を中止しました。";
 
+// Shared by several commands
+inline constexpr const char* kShapeInvalid = "行列の形が不正です。";
+inline constexpr const char* kMatrixAInvalid = "行列 A が不正です。";
+inline constexpr const char* kNotSquare = "正方行列ではありません。";
+
 // C window
 inline constexpr const char* kShapeBC = "行列 BC の形が一致しません。";
 
@@ -26,13 +31,10 @@ inline constexpr const char* kNoInverse = "この行列の逆行列は存在し�
 inline constexpr const char* kAxbNoInverse = "この行列 A の逆行列は存在しません。";
 inline constexpr const char* kAxbUndefined = "行列方程式が定義できません。";
 inline constexpr const char* kAxbNoSolution = "この方程式は確定解を持ちません。";
-inline constexpr const char* kAbaShape = "行列の形が不正です。";
 inline constexpr const char* kAbaNoInverse = "行列 A は逆行列を持ちません。";
-inline constexpr const char* kDetNotSquare = "正方行列ではありません。";
 inline constexpr const char* kSumUndefined = "行列の和が定義できません。";
 inline constexpr const char* kDiffUndefined = "行列の差が定義できません。";
 inline constexpr const char* kProductUndefined = "行列の積が定義されません。";
-inline constexpr const char* kLinalgMatrixA = "行列 A が不正です。";
 inline constexpr const char* kPowerBadN = "N の値が不正です。";
 inline constexpr const char* kPowerBadA = "行列 A の 入力が不正です。";
 inline constexpr const char* kPowerNotSquare = "行列の N 乗が計算できません。";
@@ -41,8 +43,6 @@ inline constexpr const char* kGramUndefined = "グラム行列式が定義でき
 inline constexpr const char* kZeroVector = "0 ベクトルが含まれています。";
 
 // Statistics
-inline constexpr const char* kStatShape = "行列の形が不正です。";
-inline constexpr const char* kStatMatrixA = "行列 A が不正です。";
 inline constexpr const char* kStatNoProduct = "積が定義できません。";
 inline constexpr const char* kStatNoVariation = "変動しない確率変数があります。";
 inline constexpr const char* kStatEnterValues = "行列の値を入力してください。";
@@ -50,16 +50,12 @@ inline constexpr const char* kZeroSpectrum = "0 スペクトルが出現しま�
 inline constexpr const char* kFlucTooFew = "ゆらぎの計算には 4 個以上の値が必要です。";
 inline constexpr const char* kFlucFlat = "スペクトルの傾きが 0 のため、ゆらぎが定義できません。";
 
-// Fourier transform
-inline constexpr const char* kFourierMatrixA = "行列 A が不正です。";
-
 // Polynomial roots and eigenproblems
 inline constexpr const char* kPolyEquationInvalid = "方程式の入力が不正です。";
 inline constexpr const char* kPolyNoConvergence = "Bairstow 法が収束しませんでした。";
 inline constexpr const char* kPolyZeroDenominator =
     "Bairstow 法の計算で分母が 0 になり続けたため、根を求められませんでした。";
 inline constexpr const char* kPolyEquationInput = "方程式の入力に誤りがあります。";
-inline constexpr const char* kEigenNotSquare = "正方行列ではありません。";
 inline constexpr const char* kEigenNoEquation = "固有方程式の係数を決定できませんでした。";
 // "固有値 " + the eigenvalue + this tail
 inline constexpr const char* kEigenPoorTail = " における近似が不良です。";

@@ -53,7 +53,7 @@ void transform(Program& p, Kind kind) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA < 1 || ws.colA < 1) {
-        p.message(msg::kFourierMatrixA);
+        p.message(msg::kMatrixAInvalid);
         return;
     }
     if (ws.rowA > ws.memBTate) {

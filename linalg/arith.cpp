@@ -146,7 +146,7 @@ void productClick(Program& p, int) {
         return;
     }
     if (ws.rowA == 0 || ws.colA == 0) {
-        p.message(msg::kLinalgMatrixA);
+        p.message(msg::kMatrixAInvalid);
         return;
     }
     ws.MatC.replace(ws.colB + 1, ws.rowA + 1);

@@ -123,7 +123,7 @@ void orthClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA == 0 || ws.colA == 0) {
-        p.message(msg::kLinalgMatrixA);
+        p.message(msg::kMatrixAInvalid);
         return;
     }
     if (!orthogonalize(p, ws.colA)) return;
@@ -134,7 +134,7 @@ void normalClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA == 0 || ws.colA == 0) {
-        p.message(msg::kLinalgMatrixA);
+        p.message(msg::kMatrixAInvalid);
         return;
     }
     // At most as many vectors as the space has dimensions. Later columns are

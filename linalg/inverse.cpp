@@ -87,7 +87,7 @@ void abaClick(Program& p, int) {
     p.setMatA();
     p.setMatB();
     if (ws.rowA != ws.colA || ws.rowB != ws.colB || ws.rowA != ws.rowB) {
-        p.message(msg::kAbaShape);
+        p.message(msg::kShapeInvalid);
         return;
     }
     const int n = ws.rowA;

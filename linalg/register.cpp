@@ -28,7 +28,7 @@ void detClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA != ws.colA) {
-        p.message(msg::kDetNotSquare);
+        p.message(msg::kNotSquare);
         return;
     }
     ws.eps = std::pow(0.1, 15);

@@ -19,7 +19,7 @@ void cmdEigenValue(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA != ws.colA || ws.rowA == 0 || ws.colA == 0) {
-        p.message(msg::kEigenNotSquare);
+        p.message(msg::kNotSquare);
         return;
     }
     const int N = ws.rowA;
@@ -103,7 +103,7 @@ void cmdEigenVector(Program& p, int) {
     p.setMatB();
     // The eigenvalues were found for a square A; one typed since may not be.
     if (ws.rowA != ws.colA || ws.rowA == 0) {
-        p.message(msg::kEigenNotSquare);
+        p.message(msg::kNotSquare);
         return;
     }
     const int N = ws.rowA;

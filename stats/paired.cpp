@@ -207,7 +207,7 @@ void cmdRegLine_Click(Program& p) {
     const bool sizesMeet =
         (ws.rowA == ws.rowB || ws.rowA == ws.colB) && (ws.colA == ws.rowB || ws.colA == ws.colB);
     if (single || notVector || !sizesMeet) {
-        p.message(msg::kStatShape);
+        p.message(msg::kShapeInvalid);
         return;
     }
     const int n = std::max(ws.rowA, ws.colA);
@@ -269,7 +269,7 @@ void cmdCorFunc_Click(Program& p) {
     p.setMatA();
     p.setMatB();
     if (ws.colA >= 3 || ws.colA <= 0 || ws.colB <= 0 || ws.colB >= 3 || ws.rowA != ws.rowB) {
-        p.message(msg::kStatShape);
+        p.message(msg::kShapeInvalid);
         return;
     }
     const int n = ws.rowA;

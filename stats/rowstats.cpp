@@ -24,7 +24,7 @@ void rowStatistics(Program& p, RowStat what) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA == 0 || ws.colA == 0) {
-        p.message(msg::kStatShape);
+        p.message(msg::kShapeInvalid);
         return;
     }
     const int rows = ws.rowA, cols = ws.colA;
@@ -62,7 +62,7 @@ void cmdFluc_Click(Program& p) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.colA >= 2 || ws.rowA <= 0 || ws.colA <= 0) {
-        p.message(msg::kStatMatrixA);
+        p.message(msg::kMatrixAInvalid);
         return;
     }
     const int n = ws.rowA;

@@ -187,8 +187,8 @@ TEST(Fourier, RefusalsTable) {
         int memBTate;
         const char* message;
     } cases[] = {
-        {"", 200, msg::kFourierMatrixA},
-        {" \r\n\t", 200, msg::kFourierMatrixA},
+        {"", 200, msg::kMatrixAInvalid},
+        {" \r\n\t", 200, msg::kMatrixAInvalid},
         {"1\r\n2\r\n3\r\n4", 3, msg::kEnlargeB},  // one more sample than B's row capacity
         {"1E308\r\n1E308", 200, msg::kNonFinite},
     };

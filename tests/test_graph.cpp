@@ -473,7 +473,7 @@ TEST(GraphCommands, CorrelationDiagramAfterARegressionRefusal) {
         std::vector<std::string> messages;
         std::size_t dots;
     } cases[] = {
-        {"3", "4", {msg::kStatShape, msg::kGraphNoVarianceA, msg::kGraphNoVarianceA}, 0},
+        {"3", "4", {msg::kShapeInvalid, msg::kGraphNoVarianceA, msg::kGraphNoVarianceA}, 0},
         {"", "", {msg::kStatEnterValues}, 0},
         {"1\t2\t3", "5\t5\t5", {msg::kStatNoVariation, msg::kGraphNoVarianceB, msg::kGraphNoVarianceB}, 0},
     };

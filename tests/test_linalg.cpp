@@ -151,8 +151,8 @@ std::vector<Example> examples() {
         {"aba example", "cmdABA", "1\t0\r\n0\t2", "0\t1\r\n1\t0", nullptr, Target::C, " 0\t 2\r\n .5\t 0\r\n", {}},
         {"aba both empty", "cmdABA", "", "", nullptr, Target::C, "", {kAbaNoInverse}},
         {"aba singular", "cmdABA", "1\t1\r\n1\t1", "1\t0\r\n0\t1", nullptr, Target::C, "", {kAbaNoInverse}},
-        {"aba sizes differ", "cmdABA", "1\t0\r\n0\t1", "1", nullptr, Target::C, "", {kAbaShape}},
-        {"aba B not square", "cmdABA", "1", "1\t2", nullptr, Target::C, "", {kAbaShape}},
+        {"aba sizes differ", "cmdABA", "1\t0\r\n0\t1", "1", nullptr, Target::C, "", {kShapeInvalid}},
+        {"aba B not square", "cmdABA", "1", "1\t2", nullptr, Target::C, "", {kShapeInvalid}},
         // Determinant
         {"det 2x2", "cmdDet", "1\t2\r\n3\t4", kKeep, nullptr, Target::B, "-2", {}},
         {"det exchange", "cmdDet", "0\t1\r\n1\t0", kKeep, nullptr, Target::B, "-1", {}},
@@ -161,7 +161,7 @@ std::vector<Example> examples() {
         {"det first column", "cmdDet", "0\t0\r\n0\t1", kKeep, nullptr, Target::B, " 0", {}},
         {"det below threshold", "cmdDet", "1E-16", kKeep, nullptr, Target::B, " 0", {}},
         {"det empty", "cmdDet", "", kKeep, nullptr, Target::B, " 1", {}},
-        {"det not square", "cmdDet", "1\t2\t3\r\n4\t5\t6", kKeep, nullptr, Target::B, kKeep, {kDetNotSquare}},
+        {"det not square", "cmdDet", "1\t2\t3\r\n4\t5\t6", kKeep, nullptr, Target::B, kKeep, {kNotSquare}},
         // Transpose
         {"trans empty", "cmdTrans", "", "", nullptr, Target::A, "", {}},
         {"trans row", "cmdTrans", "1\t2\t3", "", nullptr, Target::A, " 1\r\n 2\r\n 3\r\n", {}},
@@ -175,7 +175,7 @@ std::vector<Example> examples() {
         // Product
         {"product 2x3 by 3x1", "cmdProduct", "1\t2\t3\r\n4\t5\t6", "1\r\n0\r\n-1", nullptr, Target::C,
          "-2\r\n-2\r\n", {}},
-        {"product both empty", "cmdProduct", "", "", nullptr, Target::C, "", {kLinalgMatrixA}},
+        {"product both empty", "cmdProduct", "", "", nullptr, Target::C, "", {kMatrixAInvalid}},
         {"product A empty", "cmdProduct", "", "1", nullptr, Target::C, "", {kProductUndefined}},
         {"product undefined", "cmdProduct", "1\t2", "1\t2", nullptr, Target::C, "", {kProductUndefined}},
         // N-th power
@@ -208,7 +208,7 @@ std::vector<Example> examples() {
         // Orthogonalization
         {"orth unit", "cmdOrth", "1\t1\r\n0\t1", kKeep, nullptr, Target::B, " 1\t 0\r\n 0\t 1\r\n", {}},
         {"orth 3 4", "cmdOrth", "3\t1\r\n4\t0", kKeep, nullptr, Target::B, " 3\t .64\r\n 4\t-.48\r\n", {}},
-        {"orth empty", "cmdOrth", "", kKeep, nullptr, Target::B, kKeep, {kLinalgMatrixA}},
+        {"orth empty", "cmdOrth", "", kKeep, nullptr, Target::B, kKeep, {kMatrixAInvalid}},
         // a zero last column needs no division
         {"orth last column zero", "cmdOrth", "1\t2\r\n1\t2", kKeep, nullptr, Target::B, " 1\t 0\r\n 1\t 0\r\n", {}},
         // a zero column that a later one must be projected on
@@ -223,7 +223,7 @@ std::vector<Example> examples() {
         {"normal scaled", "cmdNormal", "3\r\n4", kKeep, nullptr, Target::B, " .6\r\n .8\r\n", {}},
         {"normal zero vector", "cmdNormal", "1\t2\r\n1\t2", kKeep, nullptr, Target::B, kKeep, {kZeroVector}},
         {"normal zero first column", "cmdNormal", "0\t1\r\n0\t1", kKeep, nullptr, Target::B, kKeep, {kZeroVector}},
-        {"normal empty", "cmdNormal", "", kKeep, nullptr, Target::B, kKeep, {kLinalgMatrixA}},
+        {"normal empty", "cmdNormal", "", kKeep, nullptr, Target::B, kKeep, {kMatrixAInvalid}},
     };
 }
 

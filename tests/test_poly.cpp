@@ -314,7 +314,7 @@ TEST(EigenValue, Refusals) {
         d.setA(a);
         d.setB(kKeep);
         d.click("frmMain.cmdEigenValue");
-        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kEigenNotSquare});
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kNotSquare});
         EXPECT_EQ(d.B(), kKeep);
         EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
         EXPECT_FALSE(d.desk.enabled(kEigenVector));
@@ -466,9 +466,9 @@ TEST(EigenVector, Refusals) {
         const char* message;
     };
     const Case cases[] = {
-        {"empty A", "", msg::kEigenNotSquare},
-        {"A not square", "1\t2\t3\r\n4\t5\t6", msg::kEigenNotSquare},
-        {"A taller than wide", "1\t2\r\n3\t4\r\n5\t6", msg::kEigenNotSquare},
+        {"empty A", "", msg::kNotSquare},
+        {"A not square", "1\t2\t3\r\n4\t5\t6", msg::kNotSquare},
+        {"A taller than wide", "1\t2\r\n3\t4\r\n5\t6", msg::kNotSquare},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,8 +80,8 @@ TEST(RowStatistics, RefusalsLeaveBAsItWas) {
         const char* a;
         const char* message;
     } cases[] = {
-        {"", msg::kStatShape},
-        {" \r\n\t\r\n", msg::kStatShape},
+        {"", msg::kShapeInvalid},
+        {" \r\n\t\r\n", msg::kShapeInvalid},
         {"1E308\t1E308", msg::kNonFinite},  // the row sum overflows
     };
     for (const char* control : {"frmMain.cmdMean", "frmMain.cmdVar", "frmMain.cmdStd"}) {
@@ -147,9 +147,9 @@ TEST(Fluctuation, RefusalsTable) {
         const char* a;
         const char* message;
     } cases[] = {
-        {"1\t2\t3\t4", msg::kStatMatrixA},           // a row, not a column
-        {"1\r\n2\t3", msg::kStatMatrixA},            // the last row decides: two columns
-        {"", msg::kStatMatrixA},                     // empty
+        {"1\t2\t3\t4", msg::kMatrixAInvalid},           // a row, not a column
+        {"1\r\n2\t3", msg::kMatrixAInvalid},            // the last row decides: two columns
+        {"", msg::kMatrixAInvalid},                     // empty
         {"1\r\n-1\r\n1\r\n-1", msg::kZeroSpectrum},  // mean 0: P(0) = 0
         {"0\r\n0\r\n0\r\n0\r\n0", msg::kZeroSpectrum},
         {"5", msg::kFlucTooFew},  // no point of the fit at all
@@ -363,11 +363,11 @@ TEST(Regression, RefusalsKeepTheRegressionValues) {
     } cases[] = {
         {"1\t2\t3", "", msg::kStatEnterValues},
         {"", "1\t2", msg::kStatEnterValues},
-        {"5", "1", msg::kStatShape},                      // single numbers
-        {"1\t2\t3", "7", msg::kStatShape},
-        {"1\t2\t3", "1\t2\t3\t4", msg::kStatShape},       // three values against four
-        {"1\t2\r\n3\t4", "1\t2\t3\t4", msg::kStatShape},  // A not a vector
-        {"1\t2\t3", "1\t2\t3\r\n4\t5\t6", msg::kStatShape},
+        {"5", "1", msg::kShapeInvalid},                      // single numbers
+        {"1\t2\t3", "7", msg::kShapeInvalid},
+        {"1\t2\t3", "1\t2\t3\t4", msg::kShapeInvalid},       // three values against four
+        {"1\t2\r\n3\t4", "1\t2\t3\t4", msg::kShapeInvalid},  // A not a vector
+        {"1\t2\t3", "1\t2\t3\r\n4\t5\t6", msg::kShapeInvalid},
         {"2\t2\t2", "1\t2\t3", msg::kStatNoVariation},    // Sxx = 0
         {"1\t2\t3", "5\r\n5\r\n5", msg::kStatNoVariation},  // Syy = 0
         {"1E300\t-1E300\t1E300", "1\t2\t3", msg::kNonFinite},
@@ -438,7 +438,7 @@ TEST(CrossCorrelation, Refusals) {
         d.setA(c.a);
         d.setB(c.b);
         d.click("frmMain.cmdCorFunc");
-        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kStatShape}) << c.a << " / " << c.b;
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kShapeInvalid}) << c.a << " / " << c.b;
         EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
     }
 }
