@@ -31,4 +31,16 @@ void Store::replace(long long xMax, long long yMax) {
     allocated_ = true;
 }
 
+void complexColumns(Store& s, int cols, int n, std::vector<double>& re, std::vector<double>& im) {
+    s.require(2, n);
+    re.assign(static_cast<std::size_t>(n), 0.0);
+    im.assign(static_cast<std::size_t>(n), 0.0);
+    for (int j = 0; j < n; ++j) {
+        double* row = s.row(j);
+        if (cols == 1) row[1] = 0;
+        re[j] = row[0];
+        im[j] = row[1];
+    }
+}
+
 }  // namespace velmora

@@ -79,4 +79,10 @@ private:
     bool allocated_ = false;
 };
 
+// Reads rows 0..n-1 of a matrix of one or two columns as complex numbers: the
+// real parts from column 0, the imaginary parts from column 1. A matrix of one
+// column first gets 0 in column 1 of those rows, as the commands that read
+// complex data leave it. Throws StoreRangeError when the store has no room.
+void complexColumns(Store& s, int cols, int n, std::vector<double>& re, std::vector<double>& im);
+
 }  // namespace velmora

@@ -64,15 +64,8 @@ void transform(Program& p, Kind kind) {
     // Samples are read as two columns and the result is built in two columns of B.
     ws.MatA.require(2, n);
     ws.MatB.require(2, n);
-    if (ws.colA == 1)
-        for (int j = 0; j < n; ++j) ws.MatA.row(j)[1] = 0;
-
-    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size()), re(x.size()), im(x.size());
-    for (int j = 0; j < n; ++j) {
-        const double* a = ws.MatA.row(j);
-        x[j] = a[0];
-        y[j] = a[1];
-    }
+    std::vector<double> x, y, re(static_cast<std::size_t>(n)), im(re.size());
+    complexColumns(ws.MatA, ws.colA, n, x, y);
     dftDefinition(x.data(), y.data(), n, kind == Kind::Inverse, re.data(), im.data());
 
     std::string out;

@@ -27,6 +27,19 @@ struct Extremes {
     }
 };
 
+// Re-creates a work vector with the n values valueAt(0 .. n-1) and returns
+// their extremes.
+template <class ValueAt>
+Extremes fillSeries(Store& vec, int n, ValueAt valueAt) {
+    vec.replace(n - 1, 0);
+    Extremes e;
+    for (int i = 0; i < n; ++i) {
+        vec(i) = valueAt(i);
+        e.see(vec(i));
+    }
+    return e;
+}
+
 // The i-th value of a vector read into a store: along its row when it is one
 // row, down its column otherwise.
 double vectorValue(const Store& s, int rows, int i) { return rows == 1 ? s(i, 0) : s(0, i); }
@@ -60,13 +73,7 @@ void mnuGraphA_Click(Program& p) {
         return;
     }
     const int n = ws.rowA == 1 ? ws.colA : ws.rowA;
-    ws.vecX.replace(n - 1, 0);
-    Extremes x;
-    for (int i = 0; i < n; ++i) {
-        const double v = vectorValue(ws.MatA, ws.rowA, i);
-        ws.vecX(i) = v;
-        x.see(v);
-    }
+    const Extremes x = fillSeries(ws.vecX, n, [&](int i) { return vectorValue(ws.MatA, ws.rowA, i); });
     ws.graphCount = n;
     ws.vecXMax = x.max;
     ws.vecXMin = x.min;
@@ -82,17 +89,8 @@ void mnuGraphComplex_Click(Program& p) {
         return;
     }
     const int n = ws.rowA;
-    ws.vecX.replace(n - 1, 0);
-    ws.vecY.replace(n - 1, 0);
-    Extremes x, y;
-    for (int i = 0; i < n; ++i) {
-        ws.vecX(i) = ws.MatA(0, i);
-        x.see(ws.vecX(i));
-    }
-    for (int i = 0; i < n; ++i) {
-        ws.vecY(i) = ws.MatA(1, i);
-        y.see(ws.vecY(i));
-    }
+    const Extremes x = fillSeries(ws.vecX, n, [&](int i) { return ws.MatA(0, i); });
+    const Extremes y = fillSeries(ws.vecY, n, [&](int i) { return ws.MatA(1, i); });
     ws.graphCount = n;
     ws.vecXMax = x.max;
     ws.vecXMin = x.min;
@@ -119,17 +117,8 @@ void mnuGraphAB_Click(Program& p) {
         return;
     }
     const int n = ws.rowA == 1 ? ws.colA : ws.rowA;
-    ws.vecX.replace(n - 1, 0);
-    ws.vecY.replace(n - 1, 0);
-    Extremes x, y;
-    for (int i = 0; i < n; ++i) {
-        ws.vecX(i) = vectorValue(ws.MatA, ws.rowA, i);
-        x.see(ws.vecX(i));
-    }
-    for (int i = 0; i < n; ++i) {
-        ws.vecY(i) = vectorValue(ws.MatB, ws.rowB, i);
-        y.see(ws.vecY(i));
-    }
+    const Extremes x = fillSeries(ws.vecX, n, [&](int i) { return vectorValue(ws.MatA, ws.rowA, i); });
+    const Extremes y = fillSeries(ws.vecY, n, [&](int i) { return vectorValue(ws.MatB, ws.rowB, i); });
     ws.graphCount = n;
     ws.vecXMax = x.max;
     ws.vecXMin = x.min;

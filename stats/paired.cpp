@@ -276,20 +276,9 @@ void cmdCorFunc_Click(Program& p) {
     // Both sequences are read as two columns (real, imaginary).
     ws.MatA.require(2, n);
     ws.MatB.require(2, n);
-    if (ws.colA == 1)
-        for (int j = 0; j < n; ++j) ws.MatA.row(j)[1] = 0;
-    if (ws.colB == 1)
-        for (int j = 0; j < n; ++j) ws.MatB.row(j)[1] = 0;
-
-    std::vector<double> ar(static_cast<std::size_t>(n)), ai(ar.size()), br(ar.size()), bi(ar.size());
-    for (int j = 0; j < n; ++j) {
-        const double* a = ws.MatA.row(j);
-        const double* b = ws.MatB.row(j);
-        ar[j] = a[0];
-        ai[j] = a[1];
-        br[j] = b[0];
-        bi[j] = b[1];
-    }
+    std::vector<double> ar, ai, br, bi;
+    complexColumns(ws.MatA, ws.colA, n, ar, ai);
+    complexColumns(ws.MatB, ws.colB, n, br, bi);
     std::string out;
     out.reserve(static_cast<std::size_t>(n) * 48);
     for (int k = 0; k < n; ++k) {
