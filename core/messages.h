@@ -82,4 +82,46 @@ inline constexpr const char* kMemNoRoom =
 // The size label when the typed size is beyond what can be computed
 inline constexpr const char* kMemSizeOutOfRange = "範囲外";
 
+// velmora-cli command mode: each "{}" is filled in order by the caller
+inline constexpr const char* kCliUsageHint = "使い方は velmora-cli --help を参照してください。";
+inline constexpr const char* kCliBadCommandLine = "コマンド行が正しくありません ({})。";
+inline constexpr const char* kCliNoCommand = "コマンドを指定してください。";
+inline constexpr const char* kCliUnknownCommand = "不明なコマンドです: {}";
+inline constexpr const char* kCliDidYouMean = " (もしかして: {})";
+inline constexpr const char* kCliStdinTwice = "標準入力 (-) から読めるのは一つの入力だけです: {} と {}";
+inline constexpr const char* kCliCannotRead = "{}: 読み込めません ({})";
+inline constexpr const char* kCliNamedPipe = "{}: 名前付きパイプは読めません。標準入力 (-) から渡してください。";
+inline constexpr const char* kCliNotRegular = "{}: 通常のファイルではありません。";
+inline constexpr const char* kCliTooLarge = "{}: ファイルが大きすぎます (上限 1 GB)。";
+inline constexpr const char* kCliBinary = "{}: バイナリファイルのようです (NUL バイトを含みます)。";
+inline constexpr const char* kCliBadSep = "--sep には tab, space, comma, auto のどれかを指定してください: {}";
+inline constexpr const char* kCliBadEol = "--eol には lf か crlf を指定してください: {}";
+inline constexpr const char* kCliBadFormat = "--format には text, json, csv のどれかを指定してください: {}";
+inline constexpr const char* kCliBadPrint = "--print には A, B, C をコンマで区切って指定してください: {}";
+inline constexpr const char* kCliBadCapacity = "--capacity には 行数x列数 (例: 500x500) を 1 以上の整数で指定してください: {}";
+inline constexpr const char* kCliNoRoom = "行列のメモリ {} を確保できません。";
+inline constexpr const char* kCliNoData = "{}: データの行がありません。";
+inline constexpr const char* kCliRagged = "{}: {} 行目の値は {} 個で、最初の行の {} 個と合いません。";
+inline constexpr const char* kCliNotNumber = "{}: {} 行 {} 列目「{}」は数値ではありません。";
+inline constexpr const char* kCliHeaderHint = "見出しの行なら --header を付けてください。";
+inline constexpr const char* kCliEmptyValue = "{}: {} 行 {} 列目の値が空です。";
+inline constexpr const char* kCliValueRange = "{}: {} 行 {} 列目「{}」は数値の範囲を超えています。";
+inline constexpr const char* kCliOpenQuote = "{}: {} 行目の引用符が閉じていません。";
+inline constexpr const char* kCliWarnJoined =
+    "警告: {} の {} 行 {} 列目「{}」は{}を含み、一つの値として読みました。--sep {} で読めます。";
+inline constexpr const char* kCliBlank = "空白";
+inline constexpr const char* kCliComma = "コンマ";
+inline constexpr const char* kCliFullWidth = "全角文字";
+inline constexpr const char* kCliAutoSep = "{}: 区切りを {} と判断しました。";
+inline constexpr const char* kCliAutoHeader = "{}: 区切りを {} と判断し、1 行目を見出しとして読み飛ばしました。";
+inline constexpr const char* kCliNeedsB = "eigvec には固有値の一覧を -b で与えてください (例: velmora-cli eig -a A.mat | velmora-cli eigvec -a A.mat -b -)。";
+inline constexpr const char* kCliGraphHint = "グラフは --image FILE.svg で画像として書き出せます。";
+inline constexpr const char* kCliImageNotGraph = "--image はグラフのコマンド (graph, graphab, graphc) にだけ使えます。";
+inline constexpr const char* kCliImageType = "--image のファイル名は .svg か .png で終わるようにしてください: {}";
+inline constexpr const char* kCliPngNeedsQt =
+    "PNG の画像には Qt の描画が必要ですが、velmora-cli は Qt を使いません。--image FILE.svg を使うか、デスクトップのグラフウィンドウの「画像を保存...」を使ってください。";
+inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
+inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
+inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";
+
 }  // namespace velmora::msg

@@ -136,7 +136,7 @@ void registerGraph(Registry& r) {
     r.add({"frmMain.mnuGraphA", Event::Click, [](Program& p, int) { mnuGraphA_Click(p); }, {"graph"}, Output::None,
            "A のグラフ: A の行または列の値を折れ線で描く"});
     r.add({"frmMain.mnuGraphAB", Event::Click, [](Program& p, int) { mnuGraphAB_Click(p); }, {"graphab"},
-           Output::None, "ABの相関図: A と B の値の組を点で描き、回帰直線を引く (回帰直線の式は C に書く)"});
+           Output::C, "ABの相関図: A と B の値の組を点で描き、回帰直線を引く (回帰直線の式は C に書く)"});
     r.add({"frmMain.mnuGraphComplex", Event::Click, [](Program& p, int) { mnuGraphComplex_Click(p); }, {"graphc"},
            Output::None, "Aの複素平面図: 2 列の A の各行を複素平面上の点として描く"});
     r.add({"frmGraph.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm(kGraphForm); }});

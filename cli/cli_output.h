@@ -1,0 +1,41 @@
+#pragma once
+// Output of velmora-cli's command mode: the texts a command wrote with the
+// chosen line ends, as plain text, JSON or CSV, and a graph pass as SVG.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "graph/drawing.h"
+
+namespace velmora::cli {
+
+enum class Format { Text, Json, Csv };
+
+// One text a command wrote: its name ("A", "B" or "C") and its contents.
+using NamedText = std::pair<std::string, std::string>;
+
+// A text with every line end (CR LF, LF or a lone CR) made `eol`, and one
+// after the last line; an empty text stays empty.
+std::string withEol(std::string_view text, std::string_view eol);
+
+// The rows of a matrix text as numbers; false when a line holds anything but
+// numbers separated by TABs (blank lines are skipped).
+bool numericRows(std::string_view text, std::vector<std::vector<double>>& rows);
+
+// Text: each text with `eol`, an empty line between two texts.
+std::string renderText(const std::vector<NamedText>& texts, std::string_view eol);
+// CSV: the values of each line separated by commas, quoted where needed.
+std::string renderCsv(const std::vector<NamedText>& texts, std::string_view eol);
+// JSON: {"command", "texts": {name: text}, "matrix": rows of the first text
+// (null when it is not all numbers), "messages": [...]}, then `eol`.
+std::string renderJson(const std::string& command, const std::vector<NamedText>& texts,
+                       const std::vector<std::string>& messages, std::string_view eol);
+
+// The graph surface of one drawing pass as an SVG document, one SVG pixel per
+// screen pixel at 96 dots per inch (15 twips). Dots are <circle> elements,
+// lines <line> elements, texts <text> elements, in the order of the pass.
+std::string graphSvg(const std::vector<GraphOp>& ops);
+
+}  // namespace velmora::cli

@@ -1,0 +1,437 @@
+#include "cli/command_mode.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_input.h"
+#include "cli/cli_output.h"
+#include "cli/cli_text.h"
+#include "cli/headless_desk.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "core/version.h"
+#include "files/matfile.h"
+
+namespace velmora::cli {
+
+namespace {
+
+struct Options {
+    std::string command, aFile, bFile, cFile, n, t;
+    std::string capacity, sep = "tab", eol, print, format = "text", out, image;
+    bool header = false, help = false, version = false;
+};
+
+// The names a command answers to: its control name with and without the
+// form, and its aliases.
+std::vector<std::string> commandNames(const Entry& e) {
+    std::vector<std::string> names{e.control};
+    const auto dot = e.control.find('.');
+    if (dot != std::string::npos) names.push_back(e.control.substr(dot + 1));
+    names.insert(names.end(), e.aliases.begin(), e.aliases.end());
+    return names;
+}
+
+// Edit distance with adjacent transpositions counted as one edit.
+std::size_t distance(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= n; ++i)
+        for (std::size_t j = 1; j <= m; ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// The command by any of its names, ignoring case; an unknown name is an error
+// that suggests the nearest name when one is close.
+const Entry& findCommand(const Registry& registry, const std::string& name) {
+    const std::string wanted = lower(name);
+    for (const auto& e : registry.entries()) {
+        if (e.aliases.empty()) continue;
+        for (const auto& candidate : commandNames(e))
+            if (lower(candidate) == wanted) return e;
+    }
+    std::string best;
+    std::size_t bestDistance = 3;
+    for (const auto& e : registry.entries()) {
+        if (e.aliases.empty()) continue;
+        for (const auto& candidate : commandNames(e)) {
+            if (candidate.find('.') != std::string::npos) continue;
+            const std::size_t d = distance(wanted, lower(candidate));
+            if (d < bestDistance && d < candidate.size()) {
+                bestDistance = d;
+                best = candidate;
+            }
+        }
+    }
+    std::string m = fill(msg::kCliUnknownCommand, name);
+    if (!best.empty()) m += fill(msg::kCliDidYouMean, best);
+    throw InputError(m);
+}
+
+bool isGraphCommand(const Entry& e) {
+    return e.control == "frmMain.mnuGraphA" || e.control == "frmMain.mnuGraphAB" ||
+           e.control == "frmMain.mnuGraphComplex";
+}
+
+std::vector<std::string> parsePrint(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ',') continue;
+        std::string name = text.substr(start, i - start);
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        if (name == "a" || name == "b" || name == "c") name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        if (name != "A" && name != "B" && name != "C") throw InputError(fill(msg::kCliBadPrint, text));
+        names.push_back(name);
+        start = i + 1;
+    }
+    return names;
+}
+
+// "ROWSxCOLS" with whole numbers from 1 up to what an index can hold.
+std::pair<long long, long long> parseCapacity(const std::string& text) {
+    const auto x = lower(text).find('x');
+    auto whole = [&](const std::string& s) -> long long {
+        if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos)
+            throw InputError(fill(msg::kCliBadCapacity, text));
+        const long long v = std::stoll(s);
+        if (v < 1 || v >= INT_MAX) throw InputError(fill(msg::kCliBadCapacity, text));
+        return v;
+    };
+    if (x == std::string::npos) throw InputError(fill(msg::kCliBadCapacity, text));
+    return {whole(text.substr(0, x)), whole(text.substr(x + 1))};
+}
+
+// One run of the program: the workspace, the headless surface and the texts
+// and messages the command left.
+struct Run {
+    Workspace ws;
+    HeadlessDesk desk;
+    std::unique_ptr<Program> program;
+};
+
+// The stores A, B and C with rows 0..tate and columns 0..yoko, or an error when
+// the machine has not that much memory.
+void setCapacity(Workspace& ws, long long tate, long long yoko) {
+    const std::string size = std::to_string(tate) + "x" + std::to_string(yoko);
+    const double bytes = 3.0 * static_cast<double>(tate + 1) * static_cast<double>(yoko + 1) * sizeof(double);
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && bytes > static_cast<double>(pages) * static_cast<double>(pageSize))
+        throw InputError(fill(msg::kCliNoRoom, size));
+    try {
+        ws.MatA.replace(yoko, tate);
+        ws.MatB.replace(yoko, tate);
+        ws.MatC.replace(yoko, tate);
+        ws.rootTbl.replace(3, tate);
+    } catch (const std::bad_alloc&) {
+        throw InputError(fill(msg::kCliNoRoom, size));
+    } catch (const std::length_error&) {
+        throw InputError(fill(msg::kCliNoRoom, size));
+    }
+    ws.memATate = ws.memBTate = ws.memCTate = static_cast<int>(tate);
+    ws.memAYoko = ws.memBYoko = ws.memCYoko = static_cast<int>(yoko);
+}
+
+struct Inputs {
+    bool a = false, b = false, c = false;
+    std::string textA, textB, textC;
+};
+
+std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const Options& o, const Inputs& in,
+                             long long tate, long long yoko) {
+    auto run = std::make_unique<Run>();
+    run->program = std::make_unique<Program>(run->ws, run->desk, registry);
+    Program& p = *run->program;
+    p.start(executableFolder());
+    setCapacity(run->ws, tate, yoko);
+    if (in.a) p.setTextA(in.textA);
+    if (in.b) p.setTextB(in.textB);
+    if (in.c) p.setTextC(in.textC);
+
+    if (entry.control == "frmMain.txtN") {
+        p.dispatch("frmMain.cmdN", Event::Click);
+        p.setText("frmMain.txtN", o.n);
+        p.dispatch(entry.control, Event::KeyDown, 13);
+    } else if (entry.control == "frmC.txtT") {
+        p.loadForm("frmC");
+        p.dispatch("frmC.cmdHomotopy", Event::Click);
+        p.setText("frmC.txtT", o.t);
+        p.dispatch(entry.control, Event::KeyDown, 13);
+    } else {
+        p.dispatch(entry.control, entry.event);
+    }
+    return run;
+}
+
+bool capacityMessage(const std::vector<MessageRecord>& messages) {
+    for (const auto& m : messages)
+        if (m.text == msg::kEnlargeA || m.text == msg::kEnlargeB || m.text == msg::kEnlargeC ||
+            m.text == msg::kStoreTooSmall)
+            return true;
+    return false;
+}
+
+bool endsWithNoCase(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && lower(s.substr(s.size() - tail.size())) == tail;
+}
+
+// Writes bytes through the application's atomic save; the bytes' last line
+// end is the one the save adds. Throws InputError naming the reason.
+void saveFile(const std::string& file, std::string bytes) {
+    if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) bytes.resize(bytes.size() - 2);
+    int failure = 0;
+    bool failed = false;
+    writeMatrixFile(file, bytes, [&] {
+        if (!failed) failure = errno;
+        failed = true;
+    });
+    if (failed) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(failure ? failure : EIO)));
+}
+
+int run(const Registry& registry, const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.command.empty()) throw InputError(msg::kCliNoCommand);
+    const Entry& entry = findCommand(registry, o.command);
+
+    // Options first, so that nothing is read for a command line that cannot run.
+    const Sep sep = parseSep(o.sep);
+    const std::string eolName = o.eol.empty() ? (o.out.empty() ? "lf" : "crlf") : lower(o.eol);
+    if (eolName != "lf" && eolName != "crlf") throw InputError(fill(msg::kCliBadEol, o.eol));
+    if (!o.out.empty() && eolName == "lf") throw InputError(msg::kCliOutEol);
+    const std::string eol = eolName == "lf" ? "\n" : "\r\n";
+    const std::string formatName = lower(o.format);
+    if (formatName != "text" && formatName != "json" && formatName != "csv")
+        throw InputError(fill(msg::kCliBadFormat, o.format));
+    const Format format = formatName == "json" ? Format::Json : formatName == "csv" ? Format::Csv : Format::Text;
+    std::vector<std::string> print;
+    if (!o.print.empty()) print = parsePrint(o.print);
+    std::pair<long long, long long> capacity{0, 0};
+    if (!o.capacity.empty()) capacity = parseCapacity(o.capacity);
+    if (!o.image.empty()) {
+        if (!isGraphCommand(entry)) throw InputError(msg::kCliImageNotGraph);
+        if (endsWithNoCase(o.image, ".png")) throw InputError(msg::kCliPngNeedsQt);
+        if (!endsWithNoCase(o.image, ".svg")) throw InputError(fill(msg::kCliImageType, o.image));
+    }
+    {
+        std::vector<std::pair<const char*, const std::string*>> stdinUsers;
+        for (auto [flag, file] : {std::pair{"-a", &o.aFile}, std::pair{"-b", &o.bFile}, std::pair{"-c", &o.cFile}})
+            if (*file == "-") stdinUsers.emplace_back(flag, file);
+        if (stdinUsers.size() > 1) throw InputError(fill(msg::kCliStdinTwice, stdinUsers[0].first, stdinUsers[1].first));
+    }
+    if (entry.control == "frmMain.cmdEigenVector" && o.bFile.empty()) throw InputError(msg::kCliNeedsB);
+
+    // Inputs, each in the application's matrix text.
+    Inputs in;
+    long long rows = 0, cols = 0;
+    auto load = [&](const std::string& file, bool& given, std::string& text) {
+        if (file.empty()) return;
+        std::vector<std::string> notes;
+        const std::string name = file == "-" ? std::string("標準入力") : file;
+        text = toMatrixText(readInput(file), sep, o.header, name, notes);
+        for (const auto& note : notes) err << "velmora-cli: " << note << "\n";
+        given = true;
+        long long r = 0, c = 0;
+        matrixTextSize(text, r, c);
+        rows = std::max(rows, r);
+        cols = std::max(cols, c);
+    };
+    load(o.aFile, in.a, in.textA);
+    load(o.bFile, in.b, in.textB);
+    load(o.cFile, in.c, in.textC);
+
+    // Stores that hold the inputs, with room for the commands that put a
+    // second matrix beside the first (inverse, AX=B); a command that still
+    // needs more (a transpose of a wide matrix) runs once more with square
+    // stores twice the largest side.
+    std::unique_ptr<Run> result;
+    if (capacity.first > 0) {
+        result = runOnce(registry, entry, o, in, capacity.first, capacity.second);
+    } else {
+        const long long tate = std::max(200LL, rows), yoko = std::max(200LL, 2 * cols);
+        result = runOnce(registry, entry, o, in, tate, yoko);
+        const long long side = std::max(200LL, 2 * std::max(rows, cols));
+        if (capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
+            try {
+                result.reset();
+                result = runOnce(registry, entry, o, in, side, side);
+            } catch (const InputError&) {
+                result = runOnce(registry, entry, o, in, tate, yoko);  // no room: the first answer stands
+            }
+        }
+    }
+    Program& p = *result->program;
+    HeadlessDesk& desk = result->desk;
+
+    // The texts to show: those asked for, or the command's main result.
+    if (o.print.empty()) {
+        switch (entry.output) {
+            case Output::None: break;
+            case Output::A: print = {"A"}; break;
+            case Output::B:
+            case Output::BC:
+            case Output::CB: print = {"B"}; break;
+            case Output::C: print = {"C"}; break;
+        }
+    }
+    std::vector<NamedText> texts;
+    for (const auto& name : print)
+        texts.emplace_back(name, name == "A" ? p.textA() : name == "B" ? p.textB() : p.textC());
+
+    std::vector<std::string> messages;
+    for (const auto& m : desk.messages) messages.push_back(m.text);
+    int exit = messages.empty() ? 0 : 1;
+
+    if (!o.image.empty() && desk.graph.passes() > 0) saveFile(o.image, graphSvg(desk.graph.lastPass()));
+
+    std::string shown;
+    switch (format) {
+        case Format::Text: shown = renderText(texts, eol); break;
+        case Format::Csv: shown = renderCsv(texts, eol); break;
+        case Format::Json: shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol); break;
+    }
+    if (!o.out.empty()) {
+        if (texts.empty() || std::all_of(texts.begin(), texts.end(), [](const NamedText& t) { return t.second.empty(); }))
+            err << "velmora-cli: " << fill(msg::kCliNotWritten, o.out) << "\n";
+        else
+            saveFile(o.out, shown);
+    } else {
+        out << shown;
+        out.flush();
+    }
+    for (const auto& m : messages) err << m << "\n";
+    if (isGraphCommand(entry) && o.image.empty() && texts.empty() && exit == 0) {
+        err << "velmora-cli: " << msg::kCliGraphHint << "\n";
+        exit = 2;
+    }
+    return exit;
+}
+
+std::string basename(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string helpText(const Registry& registry, const std::string& program) {
+    std::ostringstream h;
+    const std::string& P = program;
+    h << "使い方: " << P << " コマンド [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T] [オプション]\n"
+      << "        " << P << " session [FILE]\n"
+      << "        " << P << " --help | --version\n\n"
+      << "Velmora の行列計算をウィンドウなしで実行します。行列 A, B, C をファイルか標準入力から読み、\n"
+      << "コマンドを一つ実行して、その結果を標準出力に書きます。メッセージは標準エラー出力に書きます。\n"
+      << "session は JSON のイベント列を実行し、プログラムの状態を JSON で書きます。\n\n"
+      << "入力:\n"
+      << "  -a FILE               行列 A のファイル (- は標準入力。- は一つの入力にだけ使えます)\n"
+      << "  -b FILE               行列 B のファイル\n"
+      << "  -c FILE               行列 C のファイル\n"
+      << "  -n N                  N 乗の N\n"
+      << "  -t T                  ホモトピー A=tB+(1-t)C の t\n"
+      << "  --sep tab|space|comma|auto\n"
+      << "                        値の区切り (既定: tab)\n"
+      << "  --header              最初の行を見出しとして読み飛ばす (space, comma)\n"
+      << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力に合わせて 200x200 以上)\n\n"
+      << "出力:\n"
+      << "  --print A,B,C         書き出すテキストとその順 (既定: コマンドの主な結果。eig は固有値の一覧)\n"
+      << "  --format text|json|csv\n"
+      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"messages\"}\n"
+      << "  --eol lf|crlf         行末 (既定: lf。最後の行にも付けます)\n"
+      << "  --out FILE            結果を標準出力ではなく FILE に保存します。アプリケーションの保存と同じく、\n"
+      << "                        書き終えてから置き換えます (行末は CR LF)\n"
+      << "  --image FILE.svg|FILE.png\n"
+      << "                        graph, graphab, graphc のグラフを画像に書きます (PNG は Qt の描画が必要で、\n"
+      << "                        velmora-cli では SVG だけを書きます)\n"
+      << "  --version             版を表示します\n"
+      << "  -h, --help            この説明を表示します\n\n"
+      << "入力の形式:\n"
+      << "  tab (既定) はアプリケーションと同じ読み方です。値は TAB で区切り、1 行が行列の 1 行です。\n"
+      << "  値の中の空白は読み飛ばされるため「1 2 3」は 123 と読まれます。空白、コンマ、全角文字を\n"
+      << "  含む値があると、最初の場所と読めるはずの --sep を標準エラー出力に警告します。space は空白と\n"
+      << "  TAB の並びを一つの区切りとし、comma は CSV (引用符で囲んだ値も可) を読みます。space と comma\n"
+      << "  は全角の数字と空白も読み、列数がそろわない行や数値でない値は誤りとします。auto はファイル\n"
+      << "  ごとに最初の行から形式 (と見出しの有無) を決め、決めた形式を標準エラー出力に書きます。\n\n"
+      << "コマンド (コントロール名か別名。大文字と小文字は区別しません):\n";
+    for (const auto& e : registry.entries()) {
+        if (e.aliases.empty()) continue;
+        std::string names = e.control.substr(e.control.find('.') + 1);
+        for (const auto& a : e.aliases) names += ", " + a;
+        h << "  " << names << "\n";
+        if (!e.summary.empty()) h << "      " << e.summary << "\n";
+    }
+    h << "\n例:\n"
+      << "  " << P << " inv -a a.mat\n"
+      << "  " << P << " eig -a a.mat | " << P << " eigvec -a a.mat -b -\n"
+      << "  " << P << " mean --sep comma --header -a data.csv --format json\n"
+      << "  " << P << " graphab -a x.txt -b y.txt --image graph.svg\n\n"
+      << "終了コード:\n"
+      << "  0  完了\n"
+      << "  1  コマンドがメッセージを出した (メッセージは標準エラー出力)\n"
+      << "  2  使い方の誤り、またはファイルの誤り (理由を標準エラー出力に 1 行)\n";
+    return h.str();
+}
+
+int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const std::string program = argc > 0 ? basename(argv[0]) : std::string("velmora-cli");
+    Options o;
+    CLI::App app{"velmora-cli", program};
+    app.set_help_flag();
+    app.add_flag("-h,--help", o.help);
+    app.add_flag("--version", o.version);
+    app.add_option("command", o.command);
+    app.add_option("-a", o.aFile);
+    app.add_option("-b", o.bFile);
+    app.add_option("-c", o.cFile);
+    app.add_option("-n", o.n);
+    app.add_option("-t", o.t);
+    app.add_option("--capacity", o.capacity);
+    app.add_option("--sep", o.sep);
+    app.add_flag("--header", o.header);
+    app.add_option("--eol", o.eol);
+    app.add_option("--print", o.print);
+    app.add_option("--format", o.format);
+    app.add_option("--out", o.out);
+    app.add_option("--image", o.image);
+    try {
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            std::string what = e.what();
+            std::replace(what.begin(), what.end(), '\n', ' ');
+            throw InputError(fill(msg::kCliBadCommandLine, what) + msg::kCliUsageHint);
+        }
+        if (o.help) {
+            out << helpText(registry, program);
+            return 0;
+        }
+        if (o.version) {
+            out << "velmora-cli " << kVersion << "\n";
+            return 0;
+        }
+        return run(registry, o, out, err);
+    } catch (const InputError& e) {
+        out.flush();
+        err << program << ": " << e.what() << "\n";
+        return 2;
+    }
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,20 @@
+#pragma once
+// velmora-cli's command mode: one command on matrices read from files or
+// standard input, its result on standard output.
+
+#include <iosfwd>
+#include <string>
+
+#include "core/registry.h"
+
+namespace velmora::cli {
+
+// Runs the command line argv[1..argc-1] (argv[0] names the program) and
+// returns the exit code: 0 done, 1 the command showed a message, 2 a usage or
+// file error (one line on `err`).
+int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// The text of --help for a program called `program`.
+std::string helpText(const Registry& registry, const std::string& program);
+
+}  // namespace velmora::cli
