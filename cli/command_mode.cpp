@@ -265,9 +265,10 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     if (capacity.first > 0) {
         result = runOnce(registry, entry, o, in, capacity.first, capacity.second);
     } else {
-        const long long tate = std::max(200LL, rows), yoko = std::max(200LL, 2 * cols);
+        // The reader of A asks for more memory when the rows fill the capacity.
+        const long long tate = std::max(200LL, rows + 1), yoko = std::max(200LL, 2 * cols + 1);
         result = runOnce(registry, entry, o, in, tate, yoko);
-        const long long side = std::max(200LL, 2 * std::max(rows, cols));
+        const long long side = std::max(200LL, 2 * std::max(rows, cols) + 1);
         if (capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
             try {
                 result.reset();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <expat.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -10,8 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/version.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -28,11 +36,25 @@ std::string slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+fs::path scratchDir() {
+    return fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()));
+}
+
 fs::path scratch() {
-    fs::path dir = fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()));
+    fs::path dir = scratchDir();
     fs::create_directories(dir);
     return dir;
 }
+
+// Removes the scratch folder of this test process when its tests are done.
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(scratchDir(), ec);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
 // Runs velmora-cli with arguments (already quoted for the shell) and an optional standard input.
 CliRun cli(const std::string& args, const std::string& input = "") {
@@ -48,6 +70,21 @@ CliRun cli(const std::string& args, const std::string& input = "") {
     r.err = slurp(err);
     return r;
 }
+
+// Runs a shell command line (a pipeline) with standard output and error captured.
+CliRun shell(const std::string& line) {
+    fs::path dir = scratch();
+    fs::path out = dir / "out", err = dir / "err";
+    std::string cmd = "( " + line + " ) </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    CliRun r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 fs::path writeFile(const std::string& name, const std::string& text) {
     fs::path p = scratch() / name;
@@ -143,12 +180,12 @@ TEST(CommandMode, RunsACommandOnFiles) {
     fs::path b = writeFile("b.mat", "3\t4\r\n");
     CliRun r = cli("exch -a '" + a.string() + "' -b '" + b.string() + "'");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, "3\t4\r\n");
+    EXPECT_EQ(r.out, "3\t4\n");
     // the homotopy from files and standard input
     fs::path c = writeFile("c.mat", "3\t6\r\n");
     r = cli("homotopy -b - -c '" + c.string() + "' -t 0.5", "1\t2");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, " 2\t 4\r\n");
+    EXPECT_EQ(r.out, " 2\t 4\n");
 }
 
 TEST(CommandMode, MessagesGoToStandardErrorWithExitOne) {
@@ -164,4 +201,387 @@ TEST(CommandMode, UsageErrors) {
         EXPECT_EQ(r.exit, 2) << args;
         EXPECT_FALSE(r.err.empty()) << args;
     }
+}
+
+// ---- Command mode as a Unix tool ----
+
+namespace {
+
+std::string num(long long v) { return (v < 0 ? "" : " ") + std::to_string(v); }
+
+// A matrix text with TABs and CR LF, as the application writes it.
+template <typename F>
+std::string matrixText(int rows, int cols, F value) {
+    std::string t;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            if (j) t += '\t';
+            t += value(i, j);
+        }
+        t += "\r\n";
+    }
+    return t;
+}
+
+// The number of elements of each name in an XML document; fails the test when
+// the document is not well-formed XML.
+std::map<std::string, int> xmlElements(const std::string& xml) {
+    std::map<std::string, int> counts;
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &counts);
+    XML_SetStartElementHandler(parser, [](void* data, const XML_Char* name, const XML_Char**) {
+        ++(*static_cast<std::map<std::string, int>*>(data))[name];
+    });
+    const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
+    EXPECT_TRUE(ok) << XML_ErrorString(XML_GetErrorCode(parser)) << " at line " << XML_GetCurrentLineNumber(parser);
+    XML_ParserFree(parser);
+    return counts;
+}
+
+int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+}  // namespace
+
+TEST(CommandMode, AnySizeWithoutOptions) {
+    struct Case {
+        int rows, cols;
+    } cases[] = {{1, 1}, {2, 2}, {200, 200}, {201, 201}, {300, 300}, {3, 1000}, {1000, 1}, {1000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+        auto value = [&](int i, int j) { return static_cast<long long>(i) * c.cols + j; };
+        fs::path a = writeFile("size.mat", matrixText(c.rows, c.cols, [&](int i, int j) { return std::to_string(value(i, j)); }));
+        CliRun r = cli("trans -a " + quoted(a));
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::string expected;
+        for (int j = 0; j < c.cols; ++j) {
+            for (int i = 0; i < c.rows; ++i) {
+                if (i) expected += '\t';
+                expected += num(value(i, j));
+            }
+            expected += '\n';
+        }
+        EXPECT_TRUE(r.out == expected) << "output differs from the transpose (" << r.out.size() << " bytes)";
+    }
+}
+
+TEST(CommandMode, InverseBeyondTheDefaultCapacity) {
+    // Powers of two on the diagonal have exact inverses.
+    const char* inverses[] = {" 1", " .5", " .25", " .125"};
+    for (int n : {1, 2, 201, 300}) {
+        SCOPED_TRACE(n);
+        fs::path a = writeFile("diag.mat", matrixText(n, n, [](int i, int j) {
+                                   return i == j ? std::to_string(1 << (i % 4)) : std::string("0");
+                               }));
+        CliRun r = cli("inv -a " + quoted(a));
+        ASSERT_EQ(r.exit, 0) << r.err;
+        std::string expected = matrixText(n, n, [&](int i, int j) { return std::string(i == j ? inverses[i % 4] : " 0"); });
+        expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+        EXPECT_TRUE(r.out == expected) << r.out.substr(0, 200);
+    }
+    // An explicit capacity that is too small keeps the application's behaviour: the capacity message.
+    fs::path a = writeFile("diag3.mat", "1\t0\t0\r\n0\t1\t0\r\n0\t0\t1\r\n");
+    CliRun r = cli("trans --capacity 3x3 -a " + quoted(a));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find(velmora::msg::kEnlargeA), std::string::npos) << r.err;
+    r = cli("trans --capacity 4x4 -a " + quoted(a));
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, " 1\t 0\t 0\n 0\t 1\t 0\n 0\t 0\t 1\n");
+}
+
+TEST(CommandMode, InputLayouts) {
+    const std::string numpy =
+        "1.000000000000000000e+00 2.000000000000000000e+00 3.000000000000000000e+00\n"
+        "4.000000000000000000e+00 5.000000000000000000e+00 6.000000000000000000e+00\n";
+    const std::string csv = "x,y,z\r\n1,2,3\r\n\"4\", 5 ,\"6\"\r\n";
+    const std::string aligned = "   1    2    3\n  10   20   30\n";
+    const std::string fullWidthTab = "１\t２\t３\r\n";
+    const std::string fullWidthBlanks = "１　２　３\r\n－１　－２　－３\r\n";
+    struct Case {
+        const char* what;
+        const std::string& input;
+        std::string options;
+        int exit;
+        std::string out;       // expected standard output; "?" for not checked
+        std::string errHas;    // a piece standard error must hold; "" for nothing on standard error
+    } cases[] = {
+        {"numpy, space", numpy, "--sep space", 0, " 2\n 5\n", ""},
+        {"numpy, auto", numpy, "--sep auto", 0, " 2\n 5\n", "区切りを space と判断しました"},
+        {"numpy, comma", numpy, "--sep comma", 2, "", "は数値ではありません"},
+        {"numpy, tab warns", numpy, "", 0, "?", "1 行 1 列目「1.000000000000000000e+00 2.000000000000000000e+00 "
+                                                 "3.000000000000000000e+00」は空白を含み、一つの値として読みました。--sep space"},
+        {"csv, comma with header", csv, "--sep comma --header", 0, " 2\n 5\n", ""},
+        {"csv, auto", csv, "--sep auto", 0, " 2\n 5\n", "区切りを comma と判断し、1 行目を見出しとして"},
+        {"csv, comma without header", csv, "--sep comma", 2, "", "--header を付けてください"},
+        {"csv, tab warns", csv, "", 0, "?", "--sep comma で読めます"},
+        {"aligned, space", aligned, "--sep space", 0, " 2\n 20\n", ""},
+        {"aligned, auto", aligned, "--sep auto", 0, " 2\n 20\n", "space"},
+        {"full-width, tab warns", fullWidthTab, "", 0, "?", "1 行 1 列目「１」は全角文字を含み"},
+        {"full-width, space", fullWidthBlanks, "--sep space", 0, " 2\n-2\n", ""},
+        {"tab, plain", fullWidthTab, "--sep TAB", 0, "?", "全角文字"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path f = writeFile("layout.txt", c.input);
+        CliRun r = cli("mean " + c.options + " -a " + quoted(f));
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        if (c.out != "?") {
+            EXPECT_EQ(r.out, c.out);
+        }
+        if (c.errHas.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        // A warning or a note is one line before any message of the command.
+        if (!c.errHas.empty() && c.exit != 2) {
+            EXPECT_EQ(r.err.rfind("velmora-cli: ", 0), 0u) << r.err;
+        }
+    }
+    // Standard input is read the same way.
+    CliRun r = cli("mean --sep space -a -", "1 2 3\n");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, " 2\n");
+}
+
+TEST(CommandMode, BadInputIsOneLineAndExitTwo) {
+    fs::path dir = scratch();
+    fs::path big = dir / "big.mat";
+    std::ofstream(big).close();
+    fs::resize_file(big, std::uintmax_t(2) << 30);  // sparse: takes no disk space
+    fs::path binary = writeFile("binary.mat", std::string("1\t2\r\n\0\x01\x02\xff", 9));
+    fs::path ragged = writeFile("ragged.csv", "1,2,3\n4,5\n");
+    fs::path headerOnly = writeFile("header.csv", "x,y,z\n");
+    fs::path folder = dir / "folder.mat";
+    fs::create_directories(folder);
+    fs::path fifo = dir / "fifo.mat";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::path ok = writeFile("ok.mat", "1\t2\r\n3\t4\r\n");
+    struct Case {
+        std::string args, errHas;
+    } cases[] = {
+        {"inv -a " + quoted(big), "大きすぎます"},
+        {"inv -a " + quoted(binary), "バイナリ"},
+        {"mean --sep comma -a " + quoted(ragged), "2 行目の値は 2 個で、最初の行の 3 個と合いません"},
+        {"mean --sep comma --header -a " + quoted(headerOnly), "データの行がありません"},
+        {"inv -a " + quoted(folder), "Is a directory"},
+        {"inv -a " + quoted(fifo), "名前付きパイプ"},
+        {"inv -a /nonexistent/velmora.mat", "No such file or directory"},
+        {"sum -a - -b -", "一つの入力だけ"},
+        {"inv --sep semicolon -a " + quoted(ok), "--sep には"},
+        {"inv --capacity 2000000000x2000000000 -a " + quoted(ok), "確保できません"},
+        {"inv --capacity 10by10 -a " + quoted(ok), "--capacity には"},
+        {"inv --eol cr -a " + quoted(ok), "--eol には"},
+        {"inv --format xml -a " + quoted(ok), "--format には"},
+        {"inv --print D -a " + quoted(ok), "--print には"},
+        {"inv --bogus -a " + quoted(ok), "コマンド行が正しくありません"},
+        {"graph --image " + quoted(dir / "g.png") + " -a " + quoted(ok), "Qt"},
+        {"graph --image " + quoted(dir / "g.gif") + " -a " + quoted(ok), ".svg か .png"},
+        {"inv --image " + quoted(dir / "g.svg") + " -a " + quoted(ok), "グラフのコマンド"},
+        {"eigvec -a " + quoted(ok), "-b で与えてください"},
+        {"inv --out " + quoted(dir / "missing" / "x.mat") + " -a " + quoted(ok), "書き込めません"},
+        {"inv --out " + quoted(dir / "x.mat") + " --eol lf -a " + quoted(ok), "--eol lf"},
+        {"", "コマンドを指定してください"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliRun r = cli(c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    fs::remove(fifo);
+}
+
+TEST(CommandMode, LineEndsAndTextsShown) {
+    fs::path a = writeFile("eig.mat", "4\t1\r\n2\t3\r\n");
+    CliRun lf = cli("det -a " + quoted(a));
+    EXPECT_EQ(lf.exit, 0) << lf.err;
+    EXPECT_EQ(lf.out, " 10\n");
+    CliRun crlf = cli("det --eol crlf -a " + quoted(a));
+    EXPECT_EQ(crlf.out, " 10\r\n");
+
+    // eig shows its eigenvalue list by default; --print chooses texts and their order.
+    CliRun b = cli("eig -a " + quoted(a));
+    ASSERT_EQ(b.exit, 0) << b.err;
+    EXPECT_EQ(b.out.rfind(" 5\t 0\n 2\t 0\n", 0), 0u) << b.out;
+    CliRun c = cli("eig --print C -a " + quoted(a));
+    ASSERT_FALSE(c.out.empty());
+    EXPECT_EQ(c.out.find("\t 0\n"), std::string::npos) << "C holds the equation, not the list";
+    CliRun cb = cli("eig --print c,B -a " + quoted(a));
+    EXPECT_EQ(cb.out, c.out + "\n" + b.out);
+    CliRun all = cli("exch --print A,B -a " + quoted(a) + " -b -", "7\r\n");
+    EXPECT_EQ(all.out, "7\n\n4\t1\n2\t3\n");
+    EXPECT_EQ(lf.out.find('\r'), std::string::npos);
+}
+
+TEST(CommandMode, JsonAndCsv) {
+    fs::path a = writeFile("inv.mat", "2\t0\r\n0\t4\r\n");
+    CliRun r = cli("inv --format json -a " + quoted(a));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    json j = json::parse(r.out);
+    EXPECT_EQ(j["command"], "cmdInverse");
+    EXPECT_EQ(j["texts"], json({{"B", " .5\t 0\n 0\t .25\n"}}));
+    EXPECT_EQ(j["matrix"], json::parse("[[0.5, 0], [0, 0.25]]"));
+    EXPECT_TRUE(j["matrix"][0][0].is_number());
+    EXPECT_EQ(j["messages"], json::array());
+
+    fs::path singular = writeFile("singular.mat", "1\t2\r\n2\t4\r\n");
+    r = cli("inv --format json -a " + quoted(singular));
+    EXPECT_EQ(r.exit, 1);
+    j = json::parse(r.out);
+    EXPECT_EQ(j["messages"], json({velmora::msg::kNoInverse}));
+    EXPECT_EQ(r.err, std::string(velmora::msg::kNoInverse) + "\n");
+
+    // Texts that are not numbers only: no matrix.
+    fs::path e = writeFile("eig.mat", "4\t1\r\n2\t3\r\n");
+    r = cli("eigvec --format json -a " + quoted(e) + " -b -", " 5\t 0\r\n 2\t 0\r\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    j = json::parse(r.out);
+    EXPECT_TRUE(j["matrix"].is_null());
+    EXPECT_NE(j["texts"]["C"].get<std::string>().find("固有値"), std::string::npos);
+
+    r = cli("inv --format csv -a " + quoted(a));
+    EXPECT_EQ(r.out, ".5,0\n0,.25\n");
+    r = cli("inv --format csv --eol crlf -a " + quoted(a));
+    EXPECT_EQ(r.out, ".5,0\r\n0,.25\r\n");
+}
+
+TEST(CommandMode, OutWritesTheFileAsTheSaveDoes) {
+    fs::path a = writeFile("out_a.mat", "2\t0\r\n0\t4\r\n");
+    fs::path target = scratch() / "result.mat";
+    fs::remove(target);
+    CliRun r = cli("inv --out " + quoted(target) + " -a " + quoted(a));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(slurp(target), " .5\t 0\r\n 0\t .25\r\n");
+    EXPECT_EQ(slurp(target), cli("inv --eol crlf -a " + quoted(a)).out);
+    // JSON goes to the file the same way.
+    r = cli("inv --format json --out " + quoted(target) + " -a " + quoted(a));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(json::parse(slurp(target))["matrix"], json::parse("[[0.5, 0], [0, 0.25]]"));
+    // A command that gives no result leaves the file as it was.
+    fs::path singular = writeFile("out_s.mat", "1\t2\r\n2\t4\r\n");
+    std::ofstream(target, std::ios::binary) << "keep\r\n";
+    r = cli("inv --out " + quoted(target) + " -a " + quoted(singular));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(slurp(target), "keep\r\n");
+    EXPECT_NE(r.err.find("書きませんでした"), std::string::npos) << r.err;
+}
+
+TEST(CommandMode, EigenvaluesPipeIntoEigenvectors) {
+    fs::path a = writeFile("pipe.mat", "4\t1\r\n2\t3\r\n");
+    const std::string cli = std::string("'") + VELMORA_CLI + "'";
+    CliRun piped = shell(cli + " eig -a " + quoted(a) + " | " + cli + " eigvec -a " + quoted(a) + " -b -");
+    ASSERT_EQ(piped.exit, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    // The same as eigvec given the eigenvalue list as the application writes it.
+    fs::path list = writeFile("list.mat", " 5\t 0\r\n 2\t 0\r\n");
+    CliRun direct = ::cli("eigvec -a " + quoted(a) + " -b " + quoted(list));
+    EXPECT_EQ(piped.out, direct.out);
+    EXPECT_NE(piped.out.find("固有値  5\n 1\n 1\n"), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("固有値  2\n-.5\n 1\n"), std::string::npos) << piped.out;
+}
+
+TEST(CommandMode, GraphsAsSvg) {
+    struct Case {
+        const char* command;
+        std::string a, b;
+        const char* sessionControl;
+        int points;
+    } cases[] = {
+        {"graphab", "1\r\n2\r\n3\r\n5\r\n", "2\r\n3\r\n4\r\n4\r\n", "frmMain.mnuGraphAB", 4},
+        {"graphc", "1\t1\r\n-2\t0.5\r\n0\t-3\r\n", "", "frmMain.mnuGraphComplex", 3},
+        {"graph", "1\t4\t2\t8\t5\r\n", "", "frmMain.mnuGraphA", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::path a = writeFile("ga.mat", c.a), b = writeFile("gb.mat", c.b);
+        fs::path svg = scratch() / "graph.svg";
+        fs::remove(svg);
+        std::string args = std::string(c.command) + " -a " + quoted(a) + " --image " + quoted(svg);
+        if (!c.b.empty()) args += " -b " + quoted(b);
+        CliRun r = cli(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        // The same drawing operations as the window's last pass, seen through session mode.
+        json events = json::array();
+        events.push_back(json::object({{"set", "frmMain.rtxtA"}, {"text", c.a}}));
+        if (!c.b.empty()) events.push_back(json::object({{"set", "frmMain.rtxtB"}, {"text", c.b}}));
+        events.push_back(json::object({{"click", c.sessionControl}}));
+        CliRun s = cli("session", json({{"events", events}}).dump());
+        ASSERT_EQ(s.exit, 0) << s.err;
+        std::map<std::string, int> ops;
+        const json state = json::parse(s.out);
+        for (const auto& op : state["graph"]["ops"]) ++ops[op["op"].get<std::string>()];
+        auto elements = xmlElements(slurp(svg));
+        EXPECT_EQ(elements["svg"], 1);
+        EXPECT_EQ(elements["circle"], ops["dot"]);
+        EXPECT_EQ(elements["line"], ops["line"]);
+        EXPECT_EQ(elements["text"], ops["text"]);
+        EXPECT_EQ(elements["circle"], c.points);
+        EXPECT_GT(elements["line"], 0);
+    }
+    // The correlation diagram prints its regression lines; the others say how to get an image.
+    fs::path a = writeFile("ga.mat", "1\r\n2\r\n3\r\n"), b = writeFile("gb.mat", "2\r\n4\r\n6\r\n");
+    CliRun r = cli("graphab -a " + quoted(a) + " -b " + quoted(b));
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("B= 2*A"), std::string::npos) << r.out;
+    r = cli("graph -a " + quoted(a));
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("--image FILE.svg"), std::string::npos) << r.err;
+}
+
+TEST(CommandMode, Conventions) {
+    CliRun v = cli("--version");
+    EXPECT_EQ(v.exit, 0);
+    EXPECT_EQ(v.out, std::string("velmora-cli ") + velmora::kVersion + "\n");
+
+    CliRun h = cli("--help");
+    EXPECT_EQ(h.exit, 0);
+    EXPECT_EQ(h.out.rfind("使い方: velmora-cli コマンド", 0), 0u) << h.out.substr(0, 200);
+    EXPECT_EQ(h.out.find(fs::path(VELMORA_CLI).parent_path().string()), std::string::npos);
+    for (const char* piece : {"入力の形式", "例:", "終了コード", "--sep tab|space|comma|auto", "--capacity ROWSxCOLS",
+                              "--print A,B,C", "--format text|json|csv", "--eol lf|crlf", "--out FILE", "--image FILE.svg"})
+        EXPECT_NE(h.out.find(piece), std::string::npos) << piece;
+
+    fs::path a = writeFile("conv.mat", "2\t0\r\n0\t4\r\n");
+    CliRun upper = cli("INV -a " + quoted(a));
+    EXPECT_EQ(upper.exit, 0) << upper.err;
+    EXPECT_EQ(upper.out, " .5\t 0\n 0\t .25\n");
+    EXPECT_EQ(cli("CmdInverse -a " + quoted(a)).out, upper.out);
+
+    struct Case {
+        const char* typed;
+        const char* suggestion;
+    } misses[] = {{"invrse", "もしかして: inverse"}, {"tarns", "もしかして: trans"}, {"eigvc", "もしかして: eigvec"}};
+    for (const auto& m : misses) {
+        CliRun r = cli(std::string(m.typed) + " -a " + quoted(a));
+        EXPECT_EQ(r.exit, 2) << m.typed;
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(m.suggestion), std::string::npos) << r.err;
+    }
+    CliRun far = cli("xyzzyplugh -a " + quoted(a));
+    EXPECT_EQ(far.exit, 2);
+    EXPECT_EQ(far.err.find("もしかして"), std::string::npos) << far.err;
+}
+
+// Session mode writes the very bytes it wrote before command mode grew its
+// options: each golden session (in a fixed folder) against its recorded output.
+TEST(Session, OutputBytesUnchanged) {
+    int count = 0;
+    const fs::path recorded = fs::path(VELMORA_GOLDEN).parent_path() / "session_bytes";
+    for (const auto& entry : fs::directory_iterator(VELMORA_GOLDEN)) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        json session = json::parse(slurp(entry.path())).at("session");
+        if (!session.contains("folder")) session["folder"] = "/velmora";
+        CliRun r = cli("session", session.dump());
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const fs::path expected = recorded / (entry.path().stem().string() + ".out");
+        ASSERT_TRUE(fs::exists(expected)) << expected;
+        EXPECT_TRUE(r.out == slurp(expected)) << "session output differs from " << expected;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
