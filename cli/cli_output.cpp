@@ -205,4 +205,39 @@ std::string graphSvg(const std::vector<GraphOp>& ops) {
     return out;
 }
 
+std::string graphOpsJson(const std::vector<GraphOp>& ops) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& op : ops)
+        list.push_back({{"kind", static_cast<int>(op.kind)},
+                        {"x", op.x},
+                        {"y", op.y},
+                        {"x2", op.x2},
+                        {"y2", op.y2},
+                        {"color", {op.color.r, op.color.g, op.color.b}},
+                        {"px", op.px},
+                        {"text", op.text}});
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<GraphOp> graphOpsFromJson(const std::string& text) {
+    std::vector<GraphOp> ops;
+    for (const auto& j : nlohmann::json::parse(text)) {
+        GraphOp op;
+        const int kind = j.at("kind").get<int>();
+        if (kind < static_cast<int>(GraphOpKind::Clear) || kind > static_cast<int>(GraphOpKind::Message))
+            throw std::invalid_argument("unknown drawing operation");
+        op.kind = static_cast<GraphOpKind>(kind);
+        op.x = j.at("x").get<double>();
+        op.y = j.at("y").get<double>();
+        op.x2 = j.at("x2").get<double>();
+        op.y2 = j.at("y2").get<double>();
+        const auto& c = j.at("color");
+        op.color = Rgb{c.at(0).get<int>(), c.at(1).get<int>(), c.at(2).get<int>()};
+        op.px = j.at("px").get<int>();
+        op.text = j.at("text").get<std::string>();
+        ops.push_back(std::move(op));
+    }
+    return ops;
+}
+
 }  // namespace velmora::cli

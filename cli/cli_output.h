@@ -38,4 +38,9 @@ std::string renderJson(const std::string& command, const std::vector<NamedText>&
 // lines <line> elements, texts <text> elements, in the order of the pass.
 std::string graphSvg(const std::vector<GraphOp>& ops);
 
+// A drawing pass as JSON, every operation with all its fields, and back; for
+// handing a pass to the PNG renderer. The reading throws on malformed input.
+std::string graphOpsJson(const std::vector<GraphOp>& ops);
+std::vector<GraphOp> graphOpsFromJson(const std::string& text);
+
 }  // namespace velmora::cli

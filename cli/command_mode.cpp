@@ -1,6 +1,11 @@
 #include "cli/command_mode.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +28,8 @@
 #include "core/program.h"
 #include "core/version.h"
 #include "files/matfile.h"
+
+extern char** environ;
 
 namespace velmora::cli {
 
@@ -207,6 +214,52 @@ void saveFile(const std::string& file, std::string bytes) {
     if (failed) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(failure ? failure : EIO)));
 }
 
+// The helper that draws PNG images with the desktop application's renderer,
+// beside this program; empty when it is not there (a build without Qt).
+std::string pngRenderer() {
+    const std::string path = executableFolder() + "/velmora-graph-png";
+    return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
+// Hands the pass to the PNG helper on its standard input.
+void savePng(const std::string& renderer, const std::string& file, const std::vector<GraphOp>& ops) {
+    const std::string json = graphOpsJson(ops);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw InputError(fill(msg::kCliPngFailed, file));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = renderer, target = file;
+    char* argv[] = {program.data(), target.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    bool ok = spawned == 0;
+    if (ok) {
+        // A helper that stops early must not end this program with SIGPIPE.
+        auto previous = std::signal(SIGPIPE, SIG_IGN);
+        std::string_view rest = json;
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fds[1], rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        std::signal(SIGPIPE, previous);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    if (ok) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!ok) throw InputError(fill(msg::kCliPngFailed, file));
+}
+
 int run(const Registry& registry, const Options& o, std::ostream& out, std::ostream& err) {
     if (o.command.empty()) throw InputError(msg::kCliNoCommand);
     const Entry& entry = findCommand(registry, o.command);
@@ -225,10 +278,12 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     if (!o.print.empty()) print = parsePrint(o.print);
     std::pair<long long, long long> capacity{0, 0};
     if (!o.capacity.empty()) capacity = parseCapacity(o.capacity);
+    std::string renderer;
+    const bool png = endsWithNoCase(o.image, ".png");
     if (!o.image.empty()) {
         if (!isGraphCommand(entry)) throw InputError(msg::kCliImageNotGraph);
-        if (endsWithNoCase(o.image, ".png")) throw InputError(msg::kCliPngNeedsQt);
-        if (!endsWithNoCase(o.image, ".svg")) throw InputError(fill(msg::kCliImageType, o.image));
+        if (!png && !endsWithNoCase(o.image, ".svg")) throw InputError(fill(msg::kCliImageType, o.image));
+        if (png && (renderer = pngRenderer()).empty()) throw InputError(msg::kCliPngNeedsQt);
     }
     {
         std::vector<std::pair<const char*, const std::string*>> stdinUsers;
@@ -300,7 +355,12 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     for (const auto& m : desk.messages) messages.push_back(m.text);
     int exit = messages.empty() ? 0 : 1;
 
-    if (!o.image.empty() && desk.graph.passes() > 0) saveFile(o.image, graphSvg(desk.graph.lastPass()));
+    if (!o.image.empty() && desk.graph.passes() > 0) {
+        if (png)
+            savePng(renderer, o.image, desk.graph.lastPass());
+        else
+            saveFile(o.image, graphSvg(desk.graph.lastPass()));
+    }
 
     std::string shown;
     switch (format) {

@@ -119,7 +119,8 @@ inline constexpr const char* kCliGraphHint = "グラフは --image FILE.svg で�
 inline constexpr const char* kCliImageNotGraph = "--image はグラフのコマンド (graph, graphab, graphc) にだけ使えます。";
 inline constexpr const char* kCliImageType = "--image のファイル名は .svg か .png で終わるようにしてください: {}";
 inline constexpr const char* kCliPngNeedsQt =
-    "PNG の画像には Qt の描画が必要ですが、velmora-cli は Qt を使いません。--image FILE.svg を使うか、デスクトップのグラフウィンドウの「画像を保存...」を使ってください。";
+    "PNG の画像にはアプリケーションの Qt の描画 (velmora-graph-png) が必要ですが、見つかりません。--image FILE.svg を使ってください。";
+inline constexpr const char* kCliPngFailed = "{}: PNG の画像を書けませんでした。";
 inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
 inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
 inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";

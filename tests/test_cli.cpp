@@ -375,7 +375,6 @@ TEST(CommandMode, BadInputIsOneLineAndExitTwo) {
         {"inv --format xml -a " + quoted(ok), "--format には"},
         {"inv --print D -a " + quoted(ok), "--print には"},
         {"inv --bogus -a " + quoted(ok), "コマンド行が正しくありません"},
-        {"graph --image " + quoted(dir / "g.png") + " -a " + quoted(ok), "Qt"},
         {"graph --image " + quoted(dir / "g.gif") + " -a " + quoted(ok), ".svg か .png"},
         {"inv --image " + quoted(dir / "g.svg") + " -a " + quoted(ok), "グラフのコマンド"},
         {"eigvec -a " + quoted(ok), "-b で与えてください"},
@@ -521,6 +520,40 @@ TEST(CommandMode, GraphsAsSvg) {
         EXPECT_EQ(elements["text"], ops["text"]);
         EXPECT_EQ(elements["circle"], c.points);
         EXPECT_GT(elements["line"], 0);
+    }
+    // PNG through the application's renderer where it was built, otherwise one line saying so.
+    {
+        fs::path a = writeFile("ga.mat", cases[0].a), b = writeFile("gb.mat", cases[0].b);
+        fs::path svg = scratch() / "size.svg", png = scratch() / "graph.png";
+        fs::remove(png);
+        const std::string args = "graphab -a " + quoted(a) + " -b " + quoted(b) + " --image ";
+        ASSERT_EQ(cli(args + quoted(svg)).exit, 0);
+        CliRun r = cli(args + quoted(png));
+        if (fs::exists(fs::path(VELMORA_CLI).parent_path() / "velmora-graph-png")) {
+            ASSERT_EQ(r.exit, 0) << r.err;
+            const std::string bytes = slurp(png);
+            ASSERT_GT(bytes.size(), 24u);
+            EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            auto be32 = [&](std::size_t at) {
+                return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+                       (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+            };
+            // The same surface size as the SVG: 6495 x 6015 twips at 15 twips a pixel.
+            const std::string doc = slurp(svg);
+            EXPECT_NE(doc.find("width=\"" + std::to_string(be32(16)) + "\" height=\"" + std::to_string(be32(20)) + "\""),
+                      std::string::npos)
+                << be32(16) << "x" << be32(20);
+            EXPECT_EQ(be32(16), 433u);
+            EXPECT_EQ(be32(20), 401u);
+            r = cli(args + quoted(scratch() / "missing" / "g.png"));
+            EXPECT_EQ(r.exit, 2);
+            EXPECT_NE(r.err.find("PNG の画像を書けませんでした"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.exit, 2);
+            EXPECT_EQ(lines(r.err), 1) << r.err;
+            EXPECT_NE(r.err.find("Qt"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(png));
+        }
     }
     // The correlation diagram prints its regression lines; the others say how to get an image.
     fs::path a = writeFile("ga.mat", "1\r\n2\r\n3\r\n"), b = writeFile("gb.mat", "2\r\n4\r\n6\r\n");
