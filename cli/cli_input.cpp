@@ -328,21 +328,40 @@ std::string toMatrixText(std::string_view raw, Sep sep, bool header, const std::
             comma = comma || t.find(',') != std::string_view::npos;
             blankInside = blankInside || t.find(' ') != std::string_view::npos;
         }
-        const char* chosen = tab ? "tab" : comma ? "comma" : blankInside ? "space" : "tab";
-        sep = tab ? Sep::Tab : comma ? Sep::Comma : blankInside ? Sep::Space : Sep::Tab;
-        if (sep != Sep::Tab && !header) {
+        // Full-width characters are read only by space and comma (which also split at TABs).
+        const bool fullWidth = head != raw.substr(0, head.size()) || head.size() != std::min<std::size_t>(raw.size(), 1 << 16);
+        if (fullWidth) tab = false;
+        const char* chosen = tab ? "tab" : comma ? "comma" : (blankInside || fullWidth) ? "space" : "tab";
+        sep = tab ? Sep::Tab : comma ? Sep::Comma : (blankInside || fullWidth) ? Sep::Space : Sep::Tab;
+        if (!header) {
             // A first line that is not numbers while the next one is: a header.
             const std::string ascii = toAscii(raw.substr(0, 1 << 16));
-            auto records = sep == Sep::Comma ? splitCsv(ascii, name) : splitBlanks(ascii);
-            if (records.size() >= 2 && !allNumbers(records[0]) && allNumbers(records[1])) header = true;
+            try {
+                auto records = sep == Sep::Comma ? splitCsv(ascii, name) : splitBlanks(ascii);
+                if (records.size() >= 2 && !allNumbers(records[0]) && allNumbers(records[1])) header = true;
+            } catch (const InputError&) {
+                // A quote left open by the cut at the end of the first lines: no header guessed.
+            }
         }
-        notes.push_back(fill(header && sep != Sep::Tab ? msg::kCliAutoHeader : msg::kCliAutoSep, name, chosen));
+        notes.push_back(fill(header ? msg::kCliAutoHeader : msg::kCliAutoSep, name, chosen));
     }
     switch (sep) {
         case Sep::Tab:
-        case Sep::Auto:
+        case Sep::Auto: {
+            if (header) {
+                // The first line that holds anything is a header: the reader starts after it.
+                std::size_t at = 0;
+                for (std::string_view line : splitLines(raw)) {
+                    at = static_cast<std::size_t>(line.data() - raw.data()) + line.size();
+                    if (!blankOnly(line)) break;
+                }
+                if (at < raw.size() && raw[at] == '\r') ++at;
+                if (at < raw.size() && raw[at] == '\n') ++at;
+                raw.remove_prefix(at);
+            }
             warnJoinedValue(raw, name, notes);
             return std::string(raw);
+        }
         case Sep::Space: {
             const auto records = splitBlanks(toAscii(raw));
             return recordsToText(records, header ? 1 : 0, false, name);

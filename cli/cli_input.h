@@ -38,8 +38,10 @@ Sep parseSep(const std::string& text);
 // blanks and TABs; Comma reads CSV (quoted fields, "" inside quotes); both map
 // full-width ASCII forms and the ideographic space to ASCII, skip the first
 // line with `header`, and refuse ragged rows, non-numeric values and an input
-// without data. Auto picks one of the three from the first lines and says
-// which in `notes`. `name` names the input in messages.
+// without data. Tab with `header` starts reading after the first line. Auto
+// picks one of the three from the first lines (and takes a first line of
+// words above lines of numbers for a header) and says which in `notes`.
+// `name` names the input in messages.
 std::string toMatrixText(std::string_view raw, Sep sep, bool header, const std::string& name,
                          std::vector<std::string>& notes);
 

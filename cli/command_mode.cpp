@@ -378,6 +378,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         out.flush();
     }
     for (const auto& m : messages) err << m << "\n";
+    if (capacity.first > 0 && capacityMessage(desk.messages)) err << "velmora-cli: " << msg::kCliCapacityHint << "\n";
     if (isGraphCommand(entry) && o.image.empty() && texts.empty() && exit == 0) {
         err << "velmora-cli: " << msg::kCliGraphHint << "\n";
         exit = 2;

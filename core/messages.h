@@ -123,6 +123,7 @@ inline constexpr const char* kCliPngNeedsQt =
 inline constexpr const char* kCliPngFailed = "{}: PNG の画像を書けませんでした。";
 inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
 inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
+inline constexpr const char* kCliCapacityHint = "--capacity 行数x列数 でメモリを大きくできます。";
 inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";
 
 }  // namespace velmora::msg

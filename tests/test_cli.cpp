@@ -284,6 +284,7 @@ TEST(CommandMode, InverseBeyondTheDefaultCapacity) {
     CliRun r = cli("trans --capacity 3x3 -a " + quoted(a));
     EXPECT_EQ(r.exit, 1);
     EXPECT_NE(r.err.find(velmora::msg::kEnlargeA), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(velmora::msg::kCliCapacityHint), std::string::npos) << r.err;
     r = cli("trans --capacity 4x4 -a " + quoted(a));
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, " 1\t 0\t 0\n 0\t 1\t 0\n 0\t 0\t 1\n");
@@ -297,6 +298,7 @@ TEST(CommandMode, InputLayouts) {
     const std::string aligned = "   1    2    3\n  10   20   30\n";
     const std::string fullWidthTab = "１\t２\t３\r\n";
     const std::string fullWidthBlanks = "１　２　３\r\n－１　－２　－３\r\n";
+    const std::string tabHeader = "x\ty\tz\r\n1\t2\t3\r\n.5\t.25\t.75\r\n";
     struct Case {
         const char* what;
         const std::string& input;
@@ -319,6 +321,10 @@ TEST(CommandMode, InputLayouts) {
         {"full-width, tab warns", fullWidthTab, "", 0, "?", "1 行 1 列目「１」は全角文字を含み"},
         {"full-width, space", fullWidthBlanks, "--sep space", 0, " 2\n-2\n", ""},
         {"tab, plain", fullWidthTab, "--sep TAB", 0, "?", "全角文字"},
+        {"full-width, auto", fullWidthBlanks, "--sep auto", 0, " 2\n-2\n", "区切りを space と判断しました"},
+        {"tab with header", tabHeader, "--header", 0, " 2\n .5\n", ""},
+        {"tab, auto header", tabHeader, "--sep auto", 0, " 2\n .5\n", "区切りを tab と判断し、1 行目を見出しとして"},
+        {"tab, header read as numbers", tabHeader, "", 0, " 0\n 2\n .5\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
