@@ -145,7 +145,8 @@ std::string toAscii(std::string_view s) {
 
 // Tab: the first value that the application's reader would read as one value
 // although it looks like several or like another layout.
-void warnJoinedValue(std::string_view text, const std::string& name, std::vector<std::string>& notes) {
+void warnJoinedValue(std::string_view text, const std::string& name, std::vector<std::string>& notes,
+                     std::size_t linesBefore) {
     const auto lines = splitLines(text);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::string_view line = lines[l];
@@ -168,7 +169,7 @@ void warnJoinedValue(std::string_view text, const std::string& name, std::vector
                 }
             }
             if (what) {
-                notes.push_back(fill(msg::kCliWarnJoined, name, l + 1, col, value, what, sep));
+                notes.push_back(fill(msg::kCliWarnJoined, name, linesBefore + l + 1, col, value, what, sep));
                 return;
             }
             if (!value.empty()) ++col;
@@ -348,18 +349,20 @@ std::string toMatrixText(std::string_view raw, Sep sep, bool header, const std::
     switch (sep) {
         case Sep::Tab:
         case Sep::Auto: {
+            std::size_t skipped = 0;
             if (header) {
                 // The first line that holds anything is a header: the reader starts after it.
                 std::size_t at = 0;
                 for (std::string_view line : splitLines(raw)) {
                     at = static_cast<std::size_t>(line.data() - raw.data()) + line.size();
+                    ++skipped;
                     if (!blankOnly(line)) break;
                 }
                 if (at < raw.size() && raw[at] == '\r') ++at;
                 if (at < raw.size() && raw[at] == '\n') ++at;
                 raw.remove_prefix(at);
             }
-            warnJoinedValue(raw, name, notes);
+            warnJoinedValue(raw, name, notes, skipped);
             return std::string(raw);
         }
         case Sep::Space: {

@@ -410,7 +410,7 @@ std::string helpText(const Registry& registry, const std::string& program) {
       << "  -t T                  ホモトピー A=tB+(1-t)C の t\n"
       << "  --sep tab|space|comma|auto\n"
       << "                        値の区切り (既定: tab)\n"
-      << "  --header              最初の行を見出しとして読み飛ばす (space, comma)\n"
+      << "  --header              最初の行を見出しとして読み飛ばす\n"
       << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力に合わせて 200x200 以上)\n\n"
       << "出力:\n"
       << "  --print A,B,C         書き出すテキストとその順 (既定: コマンドの主な結果。eig は固有値の一覧)\n"

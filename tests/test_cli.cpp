@@ -299,6 +299,7 @@ TEST(CommandMode, InputLayouts) {
     const std::string fullWidthTab = "１\t２\t３\r\n";
     const std::string fullWidthBlanks = "１　２　３\r\n－１　－２　－３\r\n";
     const std::string tabHeader = "x\ty\tz\r\n1\t2\t3\r\n.5\t.25\t.75\r\n";
+    const std::string headerThenBlanks = "x\n\n1 2\n" + csv;
     struct Case {
         const char* what;
         const std::string& input;
@@ -325,6 +326,8 @@ TEST(CommandMode, InputLayouts) {
         {"tab with header", tabHeader, "--header", 0, " 2\n .5\n", ""},
         {"tab, auto header", tabHeader, "--sep auto", 0, " 2\n .5\n", "区切りを tab と判断し、1 行目を見出しとして"},
         {"tab, header read as numbers", tabHeader, "", 0, " 0\n 2\n .5\n", ""},
+        {"tab with header, warning counts the header line", headerThenBlanks, "--header", 0, "?",
+         "3 行 1 列目「1 2」は空白を含み"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
