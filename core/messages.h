@@ -82,4 +82,17 @@ inline constexpr const char* kMemNoRoom =
 // The size label when the typed size is beyond what can be computed
 inline constexpr const char* kMemSizeOutOfRange = "範囲外";
 
+// Numerical checks: a specified result replaced by the sound one, and the
+// warning for an ill-conditioned matrix ("約 " + the estimate + the tail)
+inline constexpr const char* kCheckEigenQr =
+    "固有方程式の標本化では精度が足りないため、固有値は QR 法で求めました。";
+inline constexpr const char* kCheckBairstow =
+    "Bairstow 法では精度が足りないため、根はコンパニオン行列の固有値として求めました。";
+inline constexpr const char* kCheckEigenvectorSvd =
+    "消去法では精度が足りないため、固有ベクトルは特異値分解で求めました。";
+inline constexpr const char* kCheckPivoting =
+    "ピボット選択なしの消去では精度が足りないため、部分ピボット選択で計算し直しました。";
+inline constexpr const char* kIllConditionedHead = "行列の条件数が非常に大きいため (約 ";
+inline constexpr const char* kIllConditionedTail = ")、結果の精度は保証できません。";
+
 }  // namespace velmora::msg
