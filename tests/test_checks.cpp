@@ -267,6 +267,64 @@ TEST(Checks, FailingCasesGetTheSoundResult) {
         EXPECT_NEAR(r[4].real(), (-3 - std::sqrt(21.0)) / 2, 1e-14);
     }
     {
+        SCOPED_TRACE("root finder gives up on the characteristic polynomial");
+        Desktop d;
+        d.setA("0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\r\n0\t0\t0\t0\t1\r\n0\t0\t0\t3\t-3");
+        d.click("frmMain.cmdEigenValue");
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckEigenQr});
+        EXPECT_EQ(d.C(), "行列 A の固有方程式\r\n-x^ 5 - 3*x^ 4 + 3*x^ 3 + 0*x^ 2 + 0*x^ 1 + 0 = 0\r\n\r\n");
+        const std::vector<Complex> r = rootList(d.B());
+        ASSERT_EQ(r.size(), 5u);
+        EXPECT_NEAR(r[0].real(), (-3 + std::sqrt(21.0)) / 2, 1e-14);
+        EXPECT_NEAR(r[4].real(), (-3 - std::sqrt(21.0)) / 2, 1e-14);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(r[k], Complex(0, 0));
+        EXPECT_TRUE(d.desk.enabled("frmMain.cmdEigenVector"));
+    }
+    {
+        SCOPED_TRACE("Vandermonde system without a solution");
+        std::string a;
+        for (int i = 0; i < 100; ++i) {
+            for (int j = 0; j < 100; ++j) a += (j > 0 ? "\t" : "") + std::string(i == j ? "1" : "0");
+            a += "\r\n";
+        }
+        Desktop d;
+        d.setA(a);
+        d.click("frmMain.cmdEigenValue");
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckEigenQr});
+        std::string ones;
+        for (int i = 0; i < 100; ++i) ones += " 1\t 0\r\n";
+        EXPECT_EQ(d.B(), ones + "\r\n");
+        // (x - 1)^100 expanded.
+        EXPECT_EQ(d.C().rfind("行列 A の固有方程式\r\nx^ 100 - 100*x^ 99 + 4950*x^ 98 ", 0), 0u);
+        EXPECT_TRUE(d.desk.enabled("frmMain.cmdEigenVector"));
+    }
+    {
+        SCOPED_TRACE("eigenvector scan reports a poor approximation at an eigenvalue");
+        Desktop d;
+        d.setA("1.000005\t.1\r\n0\t1");
+        d.setB("1\t0\r\n2\t0\r\n1\t5");
+        d.p.dispatch("frmMain.cmdEigenVector", Event::Click);
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckEigenvectorSvd});
+        // A - I = [[5E-6, .1], [0, 0]]: the vector (1, -5E-5); 2 is no eigenvalue.
+        const std::string head = "固有値  1\r\n 1\r\n";
+        ASSERT_EQ(d.C().rfind(head, 0), 0u);
+        EXPECT_NEAR(std::strtod(d.C().c_str() + head.size(), nullptr), -5e-5, 1e-15);
+        EXPECT_NE(d.C().find("\r\n\r\n固有値  2\r\n\r\n"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("eigenvector block that is no eigenvector");
+        // A - I = [[9E-6, 1], [0, 0]]: the scan counts 9E-6 as zero and writes
+        // (1, 0), whose residual 9E-6 exceeds 1E-6 |A|; the sound vector is (1, -9E-6).
+        Desktop d;
+        d.setA("1.000009\t1\r\n0\t1");
+        d.setB("1\t0");
+        d.p.dispatch("frmMain.cmdEigenVector", Event::Click);
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckEigenvectorSvd});
+        const std::string head = "固有値  1\r\n 1\r\n";
+        ASSERT_EQ(d.C().rfind(head, 0), 0u);
+        EXPECT_NEAR(std::strtod(d.C().c_str() + head.size(), nullptr), -9e-6, 1e-15);
+    }
+    {
         SCOPED_TRACE("eigenvalues of a random 16 x 16 matrix");
         std::mt19937_64 rng(16);
         const Matrix a = uniform(rng, 16);
