@@ -154,7 +154,9 @@ SystemCheck checkSystem(const double* a, int n, const double* b, int m, const do
     const Vec rhs = Y;
     LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, m, f.lu.data(), n, f.ipiv.data(), Y.data(), m);
 
-    if (xSpec) {
+    // Partial pivoting's own backward error matters only where it could excuse
+    // the specified one: beyond kPivotingFactor n u it is taken to be below n u.
+    if (xSpec && specError <= kPivotingFactor * n * kUnit) {
         const double ppError = backwardError(as, 0, n, Y.data(), rhs.data(), m);
         if (specError <= kPivotingFactor * std::max(ppError, kUnit)) return out;
     }
@@ -223,6 +225,45 @@ Spectrum spectrum(const double* a, int n) {
     }
     sp.valid = true;
     return sp;
+}
+
+Spectrum quickSpectrum(const double* a, int n) {
+    Spectrum sp;
+    if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
+    const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
+    Vec as = scaled(a, sz(n) * sz(n), e);
+    const double anorm = norm1(as.data(), n);
+    Vec wr(sz(n)), wi(sz(n));
+    if (LAPACKE_dgeev(LAPACK_ROW_MAJOR, 'N', 'N', n, as.data(), n, wr.data(), wi.data(), nullptr, n, nullptr, n) != 0)
+        return sp;
+    sp.norm = std::ldexp(anorm, -e);
+    for (int i = 0; i < n; ++i) {
+        const Complex v(std::ldexp(wr[sz(i)], -e), std::ldexp(wi[sz(i)], -e));
+        if (!std::isfinite(v.real()) || !std::isfinite(v.imag())) return sp;
+        sp.values.push_back(v);
+    }
+    sp.tolerance.assign(sz(n), 2 * kIsolatedRelative * sp.norm);
+    sp.valid = true;
+    return sp;
+}
+
+EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& spec) {
+    EigenCheck out;
+    const Spectrum quick = quickSpectrum(a, n);
+    if (!quick.valid) return out;
+    out.checked = true;
+    out.values = quick.values;
+    sortForDisplay(out.values);
+    out.keep = !spec.empty() && matches(spec, quick.values, quick.tolerance);
+    if (!out.keep) return out;
+    const std::vector<double> tight(sz(n), kBackwardFactor * n * kUnit * quick.norm);
+    if (matches(spec, quick.values, tight)) return out;
+    const Spectrum full = spectrum(a, n);
+    if (!full.valid) return out;
+    out.keep = matches(spec, full.values, full.tolerance);
+    out.values = full.values;
+    sortForDisplay(out.values);
+    return out;
 }
 
 bool matches(const std::vector<Complex>& spec, const std::vector<Complex>& ref, const std::vector<double>& tol) {
@@ -376,7 +417,10 @@ RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>
         bool isolated = true;
         for (std::size_t k = 0; k < roots.size(); ++k)
             if (k != j && std::abs(roots[k] - r) <= 1e-4 * scale) isolated = false;
-        if (isolated) t = std::min(t, kIsolatedRelative * scale);
+        // A root apart from the others is held to kIsolatedRelative; one in a
+        // cluster (a multiple root) to the cube root of the budget, what a
+        // triple root allows.
+        t = std::min(t, (isolated ? kIsolatedRelative : std::cbrt(budget)) * scale);
         tol[j] = std::max(t, budget * std::max(std::abs(r), smallest));
     }
     out.keep = matches(spec, roots, tol);

@@ -16,9 +16,11 @@ namespace velmora::checks {
 
 // The unit roundoff of double precision, 2^-53.
 inline constexpr double kUnit = 1.1102230246251565e-16;
-// A result counts as "much less accurate than partial pivoting" when its
+// A result counts as much less accurate than partial pivoting when its
 // normwise backward error exceeds this factor times that of the partial
-// pivoting result (and this factor times n u).
+// pivoting result, the latter taken as at least u. Partial pivoting's own
+// backward error is computed only when the specified one is at most this
+// factor times n u; above that it is taken to be smaller than n u.
 inline constexpr double kPivotingFactor = 10;
 // Above this estimated condition number the commands warn.
 inline constexpr double kConditionLimit = 1e12;
@@ -87,6 +89,23 @@ struct Spectrum {
 // others and sqrt(u) ||A|| within a cluster.
 Spectrum spectrum(const double* a, int n);
 
+// The eigenvalues of A by dgeev alone (no vectors), each with the tolerance
+// 2 kIsolatedRelative ||A||_1: an upper bound of the tolerances above, for a
+// quick first look.
+Spectrum quickSpectrum(const double* a, int n);
+
+struct EigenCheck {
+    bool checked = false;         // false: bad input, nothing computed
+    bool keep = true;             // the specified eigenvalues pass
+    std::vector<Complex> values;  // the reference eigenvalues, sorted for display
+};
+
+// Checks the specified eigenvalues (empty: none were found). They pass when
+// they match the reference one to one within the tolerances of spectrum();
+// dgeevx is called only when the quick look leaves the answer open (every
+// value within the upper bound, not every one within 10 n u ||A||_1).
+EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& spec);
+
 // True when every spec value matches one reference value, one to one, within
 // the reference value's tolerance.
 bool matches(const std::vector<Complex>& spec, const std::vector<Complex>& ref, const std::vector<double>& tol);
@@ -116,9 +135,10 @@ struct RootCheck {
 // eigenvalues of the companion matrix refined by Newton steps on the
 // polynomial itself; exact zero roots for trailing zero coefficients. The
 // specified roots pass when they match the reference one to one, each within
-// kBackwardFactor n u times its condition (capped for isolated roots at
-// kIsolatedRelative), and each has a backward error of at most
-// kBackwardFactor n u. spec empty: the specified path found no roots.
+// kBackwardFactor n u times its condition, capped at kIsolatedRelative for a
+// root apart from the others and at the cube root of kBackwardFactor n u in a
+// cluster (relative, absolute below 1), and each has a backward error of at
+// most kBackwardFactor n u. spec empty: the specified path found no roots.
 RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& spec);
 
 // ---------------------------------------------------------------- eigenvectors

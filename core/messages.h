@@ -83,7 +83,7 @@ inline constexpr const char* kMemNoRoom =
 inline constexpr const char* kMemSizeOutOfRange = "範囲外";
 
 // Numerical checks: a specified result replaced by the sound one, and the
-// warning for an ill-conditioned matrix ("約 " + the estimate + the tail)
+// warning for an ill-conditioned matrix (head, the estimate, tail)
 inline constexpr const char* kCheckEigenQr =
     "固有方程式の標本化では精度が足りないため、固有値は QR 法で求めました。";
 inline constexpr const char* kCheckBairstow =

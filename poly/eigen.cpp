@@ -60,37 +60,45 @@ void cmdEigenValue(Program& p, int) {
         for (int j = 0; j < N; ++j) b[j] = a[j];
     }
 
-    // p(x_i) = det(A - x_i I) at x_i = h i.
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            double* a = ws.MatA.row(j);
-            const double* b = ws.MatB.row(j);
-            for (int k = 0; k < N; ++k) a[k] = b[k];
-            a[j] = b[j] - h * i;
+    // The specified sampling; with the checks, an overflow on the way leaves
+    // the eigenvalues to LAPACK instead of stopping the command.
+    bool solved = true, overflowed = false;
+    try {
+        // p(x_i) = det(A - x_i I) at x_i = h i.
+        for (int i = 0; i < N; ++i) {
+            for (int j = 0; j < N; ++j) {
+                double* a = ws.MatA.row(j);
+                const double* b = ws.MatB.row(j);
+                for (int k = 0; k < N; ++k) a[k] = b[k];
+                a[j] = b[j] - h * i;
+            }
+            const double v = det(ws);
+            if (!std::isfinite(v)) throw NonFiniteError();
+            ws.vecX(i) = v;
         }
-        const double v = det(ws);
-        if (!std::isfinite(v)) throw NonFiniteError();
-        ws.vecX(i) = v;
-    }
 
-    // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
-    for (int i = 0; i < N; ++i) {
-        double* a = ws.MatA.row(i);
-        a[N - 1] = 1;
-        for (int j = 1; j <= N - 1; ++j) a[N - 1 - j] = a[N - j] * i * h;
-        a[N] = ws.vecX(i) - h * i * a[0] * s;
-    }
-    ws.colA = N + 1;
-    GaussA(ws);
-    // Column N holds the coefficients only when every left column got a pivot,
-    // that is when the left block came back as the identity exactly; a column
-    // skipped under the threshold leaves something else there.
-    bool solved = true;
-    for (int i = 0; i < N && solved; ++i) {
-        const double* a = ws.MatA.row(i);
-        for (int j = 0; j < N; ++j)
-            if (a[j] != (i == j ? 1 : 0)) solved = false;
-        if (solved && !std::isfinite(a[N])) throw NonFiniteError();
+        // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
+        for (int i = 0; i < N; ++i) {
+            double* a = ws.MatA.row(i);
+            a[N - 1] = 1;
+            for (int j = 1; j <= N - 1; ++j) a[N - 1 - j] = a[N - j] * i * h;
+            a[N] = ws.vecX(i) - h * i * a[0] * s;
+        }
+        ws.colA = N + 1;
+        GaussA(ws);
+        // Column N holds the coefficients only when every left column got a pivot,
+        // that is when the left block came back as the identity exactly; a column
+        // skipped under the threshold leaves something else there.
+        for (int i = 0; i < N && solved; ++i) {
+            const double* a = ws.MatA.row(i);
+            for (int j = 0; j < N; ++j)
+                if (a[j] != (i == j ? 1 : 0)) solved = false;
+            if (solved && !std::isfinite(a[N])) throw NonFiniteError();
+        }
+    } catch (const NonFiniteError&) {
+        if (!check) throw;
+        solved = false;
+        overflowed = true;
     }
     if (!solved && !check) throw CommandError(msg::kEigenNoEquation);
 
@@ -106,11 +114,12 @@ void cmdEigenValue(Program& p, int) {
     }
 
     if (check) {
-        // The sampled polynomial's roots must be the eigenvalues dgeevx finds.
-        const checks::Spectrum sp = checks::spectrum(a.data(), N);
-        if (sp.valid && !(status == RootStatus::Done && checks::matches(tableRoots(ws, N), sp.values, sp.tolerance))) {
-            std::vector<checks::Complex> values = sp.values;
-            checks::sortForDisplay(values);
+        // The sampled polynomial's roots must be the eigenvalues LAPACK finds.
+        const std::vector<checks::Complex> found =
+            status == RootStatus::Done ? tableRoots(ws, N) : std::vector<checks::Complex>();
+        const checks::EigenCheck c = checks::checkEigenvalues(a.data(), N, found);
+        if (c.checked && !c.keep) {
+            const std::vector<checks::Complex>& values = c.values;
             // The equation expanded from the eigenvalues, over real factors.
             const std::vector<double> coef = checks::expand(values, s);
             if (coef.empty()) throw NonFiniteError();
@@ -122,6 +131,7 @@ void cmdEigenValue(Program& p, int) {
             p.desk.setEnabled("frmMain.cmdEigenVector", true);
             return;
         }
+        if (overflowed) throw NonFiniteError();
         if (!solved) throw CommandError(msg::kEigenNoEquation);
     }
 
@@ -169,7 +179,7 @@ void cmdEigenVector(Program& p, int) {
     // LAPACK's eigenvalues, computed when a block needs a second opinion.
     std::optional<checks::Spectrum> sp;
     auto confirmed = [&](double lambda) {
-        if (!sp) sp = checks::spectrum(a.data(), N);
+        if (!sp) sp = checks::quickSpectrum(a.data(), N);
         return checks::confirmsReal(*sp, lambda);
     };
     bool bySvd = false;

@@ -136,8 +136,9 @@ double multisetDistance(std::vector<Complex> a, std::vector<Complex> b) {
     if (a.size() != b.size()) return INFINITY;
     double worst = 0;
     for (const Complex& x : a) {
-        auto it = std::min_element(b.begin(), b.end(),
-                                   [&](const Complex& u, const Complex& v) { return std::abs(u - x) < std::abs(v - x); });
+        auto it = std::min_element(b.begin(), b.end(), [&](const Complex& u, const Complex& v) {
+            return std::abs(u - x) < std::abs(v - x);
+        });
         worst = std::max(worst, std::abs(*it - x));
         b.erase(it);
     }
@@ -367,8 +368,9 @@ TEST(Checks, HilbertMatricesGetPartialPivotingAndTheWarning) {
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) {
                 const long double b = binom(i + j - 2, i - 1);
-                const double exact = static_cast<double>(((i + j) % 2 ? -1 : 1) * (i + j - 1) * binom(n + i - 1, n - j) *
-                                                         binom(n + j - 1, n - i) * b * b);
+                const long double sign = (i + j) % 2 ? -1 : 1;
+                const double exact =
+                    static_cast<double>(sign * (i + j - 1) * binom(n + i - 1, n - j) * binom(n + j - 1, n - i) * b * b);
                 errShown = std::max(errShown, std::fabs(shown[i - 1][j - 1] - exact) / std::fabs(exact));
                 errLapack = std::max(errLapack, std::fabs(x[(i - 1) * n + j - 1] - exact) / std::fabs(exact));
             }
