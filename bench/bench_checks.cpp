@@ -108,6 +108,24 @@ void BM_AlgebraicEquation(benchmark::State& s) {
     static const std::string t = textOf(polynomialCoefficients(), 1, kN + 1);
     runCommand(s, "frmMain.cmdAEq", t, "");
 }
+// Low degrees, where Bairstow's roots pass: the cubic x^3 - 6x^2 + 11x - 6 and
+// (x^2 + 1)(x^2 + 4) ... (x^2 + 36).
+void BM_AlgebraicEquationCubic(benchmark::State& s) { runCommand(s, "frmMain.cmdAEq", "1\t-6\t11\t-6", ""); }
+void BM_AlgebraicEquation12(benchmark::State& s) {
+    static const std::string t = [] {
+        std::vector<double> c{1};
+        for (int k = 1; k <= 6; ++k) {
+            std::vector<double> r(c.size() + 2, 0.0);
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                r[i] += c[i];
+                r[i + 2] += c[i] * k * k;
+            }
+            c = r;
+        }
+        return textOf(c, 1, static_cast<int>(c.size()));
+    }();
+    runCommand(s, "frmMain.cmdAEq", t, "");
+}
 // Eigenvectors of a symmetric matrix for 10 of its eigenvalues.
 void BM_EigenVector(benchmark::State& s) {
     static const std::vector<double> a = symmetric(kN, 5);
@@ -128,6 +146,8 @@ BENCHMARK(BM_Det)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InverseFallback)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EigenValue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AlgebraicEquation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlgebraicEquationCubic)->Arg(0)->Arg(1);
+BENCHMARK(BM_AlgebraicEquation12)->Arg(0)->Arg(1);
 BENCHMARK(BM_EigenVector)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---------------------------------------------------------------- fallback paths

@@ -4,15 +4,30 @@
 #include <lapacke.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <tuple>
 
+// OpenBLAS's own control of its threads.
+extern "C" void openblas_set_num_threads(int);
+
 namespace velmora::checks {
 
 namespace {
+
+// The checks run on the program's one thread: matrices of a few hundred rows
+// gain nothing from more, and one thread gives the same results whatever the
+// number of cores.
+void singleThreaded() {
+    static const bool once = [] {
+        openblas_set_num_threads(1);
+        return true;
+    }();
+    (void)once;
+}
 
 using Vec = std::vector<double>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -60,7 +75,10 @@ double norm1(const double* a, int n) {
 }
 
 // LU factorization with partial pivoting of a scaled copy of A, with the
-// condition estimate.
+// condition estimate. The row-major buffer of A is the column-major buffer of
+// A^T, so LAPACK factors A^T = P L U without any transposition; solves use the
+// transposed system, and the infinity-norm condition of A^T is the 1-norm
+// condition of A.
 struct Lu {
     int e = 0;  // A was scaled by 2^e
     Vec lu;
@@ -70,19 +88,20 @@ struct Lu {
 };
 
 Lu factor(const double* a, int n) {
+    singleThreaded();
     Lu f;
     f.e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
     f.lu = scaled(a, sz(n) * sz(n), f.e);
     const double anorm = norm1(f.lu.data(), n);
     f.ipiv.assign(sz(n), 0);
-    const lapack_int info = LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, f.lu.data(), n, f.ipiv.data());
+    const lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, f.lu.data(), n, f.ipiv.data());
     if (info != 0) {
         f.singular = true;
         f.condition = kInf;
         return f;
     }
     double rcond = 0;
-    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', n, f.lu.data(), n, anorm, &rcond);
+    LAPACKE_dgecon(LAPACK_COL_MAJOR, 'I', n, f.lu.data(), n, anorm, &rcond);
     if (!(rcond >= DBL_MIN)) {
         f.singular = rcond == 0;
         f.condition = kInf;
@@ -92,26 +111,100 @@ Lu factor(const double* a, int n) {
     return f;
 }
 
-// Normwise backward error ||B - A X|| / (||A|| ||X|| + ||B||) in the infinity
-// norm. A is given scaled by 2^ea; X and B are scaled here so that nothing
+// Y with (2^e A) Y = B for a row-major n x m B (nullptr: the identity).
+Vec solveWith(const Lu& f, int n, const Vec* b, int m) {
+    if (!b) {
+        // The inverse of A^T, column-major, is the inverse of A, row-major.
+        Vec inv = f.lu;
+        LAPACKE_dgetri(LAPACK_COL_MAJOR, n, inv.data(), n, f.ipiv.data());
+        return inv;
+    }
+    Vec col(sz(n) * sz(m));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j) col[sz(j) * sz(n) + sz(i)] = (*b)[sz(i) * sz(m) + sz(j)];
+    LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, m, f.lu.data(), n, f.ipiv.data(), col.data(), n);
+    Vec y(sz(n) * sz(m));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j) y[sz(i) * sz(m) + sz(j)] = col[sz(j) * sz(n) + sz(i)];
+    return y;
+}
+
+// 1-norm (largest column sum) of a rows x cols row-major matrix.
+double norm1Rect(const double* a, int rows, int cols) {
+    Vec col(sz(cols), 0.0);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) col[sz(j)] += std::fabs(a[sz(i) * sz(cols) + sz(j)]);
+    return cols > 0 ? *std::max_element(col.begin(), col.end()) : 0;
+}
+
+// ||B - A X||_1 for row-major n x n A, n x m X and B (nullptr: the identity).
+// Square residuals are estimated with LAPACK's 1-norm estimator (dlacn2, a few
+// products with R and R^T, O(n^2) each); others are formed.
+double residualNorm1(const Vec& a, const Vec& x, const Vec* b, int n, int m) {
+    if (m != n) {
+        Vec r = *b;
+        cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, m, n, -1.0, a.data(), n, x.data(), m, 1.0,
+                    r.data(), m);
+        return norm1Rect(r.data(), n, m);
+    }
+    Vec work(sz(n)), v(sz(n)), t(sz(n)), w(sz(n));
+    std::vector<lapack_int> isgn(sz(n));
+    std::array<lapack_int, 3> isave{};
+    double est = 0;
+    lapack_int kase = 0;
+    for (;;) {
+        LAPACKE_dlacn2(n, work.data(), w.data(), isgn.data(), &est, &kase, isave.data());
+        if (kase == 0) break;
+        if (kase == 1) {  // w := R w = B w - A (X w)
+            cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, x.data(), n, w.data(), 1, 0.0, t.data(), 1);
+            if (b)
+                cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, b->data(), n, w.data(), 1, 0.0, v.data(), 1);
+            else
+                v = w;
+        } else {  // w := R^T w = B^T w - X^T (A^T w)
+            cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, a.data(), n, w.data(), 1, 0.0, t.data(), 1);
+            Vec s(sz(n));
+            cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, x.data(), n, t.data(), 1, 0.0, s.data(), 1);
+            if (b)
+                cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, b->data(), n, w.data(), 1, 0.0, v.data(), 1);
+            else
+                v = w;
+            for (int i = 0; i < n; ++i) w[sz(i)] = v[sz(i)] - s[sz(i)];
+            continue;
+        }
+        cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, a.data(), n, t.data(), 1, 0.0, w.data(), 1);
+        for (int i = 0; i < n; ++i) w[sz(i)] = v[sz(i)] - w[sz(i)];
+    }
+    return est;
+}
+
+// Normwise backward error ||B - A X|| / (||A|| ||X|| + ||B||) in the 1-norm.
+// A is given scaled by 2^ea; X and B are scaled here so that nothing
 // overflows (the measure does not change under a common scaling). b nullptr:
 // the identity.
 double backwardError(const Vec& as, int ea, int n, const double* x, const double* b, int m) {
     const std::size_t xs = sz(n) * sz(m);
     const int ex = scaleExponent(maxAbs(x, xs));
-    Vec X = scaled(x, xs, ex);
-    Vec R(xs, 0.0);
+    const Vec X = scaled(x, xs, ex);
+    Vec B;
+    double bnorm = 0;
     if (b) {
-        for (std::size_t i = 0; i < xs; ++i) R[i] = std::ldexp(b[i], ea + ex);
+        B = scaled(b, xs, ea + ex);
+        if (!allFinite(B.data(), xs)) return kInf;
+        bnorm = norm1Rect(B.data(), n, m);
+    } else if (m != n) {
+        return kInf;
     } else {
-        for (int i = 0; i < n; ++i) R[sz(i) * sz(m) + sz(i)] = std::ldexp(1.0, ea + ex);
+        bnorm = std::ldexp(1.0, ea + ex);
+        if (!std::isfinite(bnorm)) return kInf;
+        if (ea + ex != 0) {
+            // The identity scaled: kept as a matrix.
+            B.assign(xs, 0.0);
+            for (int i = 0; i < n; ++i) B[sz(i) * sz(m) + sz(i)] = bnorm;
+        }
     }
-    if (!allFinite(R.data(), xs)) return kInf;
-    const double bnorm = normInf(R.data(), n, m);
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, m, n, -1.0, as.data(), n, X.data(), m, 1.0,
-                R.data(), m);
-    const double r = normInf(R.data(), n, m);
-    const double denom = normInf(as.data(), n, n) * normInf(X.data(), n, m) + bnorm;
+    const double r = residualNorm1(as, X, B.empty() ? nullptr : &B, n, m);
+    const double denom = norm1(as.data(), n) * norm1Rect(X.data(), n, m) + bnorm;
     if (!std::isfinite(r)) return kInf;
     if (denom == 0) return r == 0 ? 0 : kInf;
     return r / denom;
@@ -145,19 +238,14 @@ SystemCheck checkSystem(const double* a, int n, const double* b, int m, const do
 
     // Partial pivoting: solve (2^e A) Y = 2^eb B, so X = 2^(e - eb) Y.
     const int eb = b ? scaleExponent(maxAbs(b, xs)) : 0;
-    Vec Y(xs, 0.0);
-    if (b) {
-        Y = scaled(b, xs, eb);
-    } else {
-        for (int i = 0; i < n; ++i) Y[sz(i) * sz(m) + sz(i)] = 1;
-    }
-    const Vec rhs = Y;
-    LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, m, f.lu.data(), n, f.ipiv.data(), Y.data(), m);
+    Vec rhs;
+    if (b) rhs = scaled(b, xs, eb);
+    const Vec Y = solveWith(f, n, b ? &rhs : nullptr, m);
 
     // Partial pivoting's own backward error matters only where it could excuse
     // the specified one: beyond kPivotingFactor n u it is taken to be below n u.
     if (xSpec && specError <= kPivotingFactor * n * kUnit) {
-        const double ppError = backwardError(as, 0, n, Y.data(), rhs.data(), m);
+        const double ppError = backwardError(as, 0, n, Y.data(), b ? rhs.data() : nullptr, m);
         if (specError <= kPivotingFactor * std::max(ppError, kUnit)) return out;
     }
     out.verdict = Verdict::Replace;
@@ -202,6 +290,7 @@ DeterminantCheck checkDeterminant(const double* a, int n, double dSpec) {
 // ---------------------------------------------------------------- eigenvalues
 
 Spectrum spectrum(const double* a, int n) {
+    singleThreaded();
     Spectrum sp;
     if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
     const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
@@ -228,6 +317,7 @@ Spectrum spectrum(const double* a, int n) {
 }
 
 Spectrum quickSpectrum(const double* a, int n) {
+    singleThreaded();
     Spectrum sp;
     if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
     const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
@@ -365,12 +455,81 @@ Complex refine(const std::vector<double>& a, Complex z) {
     return z;
 }
 
+// The accepted distance of a root r: kBackwardFactor n^2 u times its condition
+// sum |a_i| |r|^(n-i) / |p'(r)|, capped at kIsolatedRelative for a root apart
+// from the others and at the cube root of kBackwardFactor n u in a cluster,
+// relative to max(1, |r|); at least kBackwardFactor n u max(|r|, floor).
+double rootTolerance(const std::vector<double>& coef, Complex r, bool isolated, double floor) {
+    const int n = static_cast<int>(coef.size()) - 1;
+    const double budget = kBackwardFactor * n * kUnit;
+    const double scale = std::max(1.0, std::abs(r));
+    const Horner h = horner(coef, r);
+    const double dp = std::abs(h.dp);
+    double t = dp > 0 ? budget * n * h.absSum / dp : kInf;
+    t = std::min(t, (isolated ? kIsolatedRelative : std::cbrt(budget)) * scale);
+    return std::max(t, budget * std::max(std::abs(r), floor));
+}
+
+bool isolatedAmong(const std::vector<Complex>& roots, std::size_t j) {
+    const double scale = std::max(1.0, std::abs(roots[j]));
+    for (std::size_t k = 0; k < roots.size(); ++k)
+        if (k != j && std::abs(roots[k] - roots[j]) <= 1e-4 * scale) return false;
+    return true;
+}
+
+// An inclusion test on the specified roots alone (Smith's theorem): with the
+// Weierstrass corrections W_i = p(z_i) / (a_0 prod_{j != i} (z_i - z_j)), every
+// zero lies in the union of the disks |z - z_i| <= n |W_i|, and a disk apart
+// from all others holds exactly one zero. |p(z_i)| is bounded by its computed
+// value plus the rounding of the evaluation, 2 n u sum |a_k| |z_i|^k. True when
+// the disks are pairwise apart and each radius is within the root's tolerance,
+// so the specified roots lie one to one within their tolerances of the zeros.
+bool enclosed(const std::vector<double>& coef, const std::vector<Complex>& z) {
+    const int n = static_cast<int>(coef.size()) - 1;
+    if (static_cast<int>(z.size()) != n) return false;
+    std::vector<double> radius(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (!std::isfinite(z[i].real()) || !std::isfinite(z[i].imag())) return false;
+        const Horner h = horner(coef, z[i]);
+        const double bound = std::abs(h.p) + 2 * n * kUnit * h.absSum;
+        double logDenom = std::log(std::fabs(coef[0]));
+        for (std::size_t j = 0; j < z.size(); ++j) {
+            if (j == i) continue;
+            const double d = std::abs(z[i] - z[j]);
+            if (d == 0) return false;
+            logDenom += std::log(d);
+        }
+        radius[i] = bound > 0 ? std::exp(std::log(n * bound) - logDenom) : 0;
+        if (!(radius[i] <= rootTolerance(coef, z[i], isolatedAmong(z, i), 1))) return false;
+    }
+    for (std::size_t i = 0; i < z.size(); ++i)
+        for (std::size_t j = i + 1; j < z.size(); ++j)
+            if (!(std::abs(z[i] - z[j]) > radius[i] + radius[j])) return false;
+    return true;
+}
+
+// Every root's backward error |p(z)| / sum |a_k| |z|^k is at most the budget.
+bool smallBackwardErrors(const std::vector<double>& coef, const std::vector<Complex>& z) {
+    const double budget = kBackwardFactor * (static_cast<double>(coef.size()) - 1) * kUnit;
+    for (const Complex& r : z) {
+        const Horner h = horner(coef, r);
+        if (h.absSum > 0 && !(std::abs(h.p) <= budget * h.absSum)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& spec) {
+    singleThreaded();
     RootCheck out;
     const int n = static_cast<int>(coef.size()) - 1;
     if (n < 1 || coef[0] == 0 || !allFinite(coef.data(), coef.size())) return out;
+    // Roots that pass the inclusion test need no reference at all.
+    if (smallBackwardErrors(coef, spec) && enclosed(coef, spec)) {
+        out.checked = true;
+        return out;
+    }
     int zeros = 0;
     while (zeros < n && coef[sz(n - zeros)] == 0) ++zeros;
     const int m = n - zeros;
@@ -403,32 +562,13 @@ RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>
         return out;
     }
 
-    const double budget = kBackwardFactor * n * kUnit;
     double smallest = 1;
     for (const Complex& z : roots)
         if (std::abs(z) > 0) smallest = std::min(smallest, std::abs(z));
     std::vector<double> tol(roots.size());
-    for (std::size_t j = 0; j < roots.size(); ++j) {
-        const Complex r = roots[j];
-        const double scale = std::max(1.0, std::abs(r));
-        const Horner h = horner(coef, r);
-        const double dp = std::abs(h.dp);
-        double t = dp > 0 ? budget * h.absSum / dp : kInf;
-        bool isolated = true;
-        for (std::size_t k = 0; k < roots.size(); ++k)
-            if (k != j && std::abs(roots[k] - r) <= 1e-4 * scale) isolated = false;
-        // A root apart from the others is held to kIsolatedRelative; one in a
-        // cluster (a multiple root) to the cube root of the budget, what a
-        // triple root allows.
-        t = std::min(t, (isolated ? kIsolatedRelative : std::cbrt(budget)) * scale);
-        tol[j] = std::max(t, budget * std::max(std::abs(r), smallest));
-    }
-    out.keep = matches(spec, roots, tol);
-    if (out.keep)
-        for (const Complex& z : spec) {
-            const Horner h = horner(coef, z);
-            if (h.absSum > 0 && std::abs(h.p) > budget * h.absSum) out.keep = false;
-        }
+    for (std::size_t j = 0; j < roots.size(); ++j)
+        tol[j] = rootTolerance(coef, roots[j], isolatedAmong(roots, j), smallest);
+    out.keep = matches(spec, roots, tol) && smallBackwardErrors(coef, spec);
     return out;
 }
 
@@ -459,6 +599,7 @@ bool isEigenBasis(const double* a, int n, double lambda, const double* block, in
 }
 
 std::vector<double> nullSpace(const double* a, int n, double lambda, int& r, bool atLeastOne) {
+    singleThreaded();
     r = 0;
     if (n <= 0 || !std::isfinite(lambda) || !allFinite(a, sz(n) * sz(n))) return {};
     Vec mtx(a, a + sz(n) * sz(n));

@@ -134,11 +134,14 @@ struct RootCheck {
 // Reference roots of the polynomial coef[0] x^n + ... + coef[n] (coef[0] != 0):
 // eigenvalues of the companion matrix refined by Newton steps on the
 // polynomial itself; exact zero roots for trailing zero coefficients. The
-// specified roots pass when they match the reference one to one, each within
-// kBackwardFactor n u times its condition, capped at kIsolatedRelative for a
-// root apart from the others and at the cube root of kBackwardFactor n u in a
-// cluster (relative, absolute below 1), and each has a backward error of at
-// most kBackwardFactor n u. spec empty: the specified path found no roots.
+// specified roots pass when each has a backward error of at most
+// kBackwardFactor n u and they lie one to one within their tolerances of the
+// zeros: kBackwardFactor n^2 u times the root's condition, capped at
+// kIsolatedRelative for a root apart from the others and at the cube root of
+// kBackwardFactor n u in a cluster (relative, absolute below 1). An inclusion
+// test on the specified roots (Smith's disks) settles this without the
+// companion matrix when it can; otherwise the reference decides. spec empty:
+// the specified path found no roots.
 RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& spec);
 
 // ---------------------------------------------------------------- eigenvectors

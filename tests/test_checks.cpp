@@ -477,6 +477,40 @@ TEST(Checks, AccurateRandomCasesAreBitIdentical) {
     EXPECT_GT(compared, 100);
 }
 
+// The root check on its own: right root sets pass, each kind of wrong one fails.
+TEST(Checks, RootCheckDecides) {
+    const std::vector<double> cubic{1, -6, 11, -6};
+    struct Case {
+        const char* name;
+        std::vector<double> coef;
+        std::vector<Complex> roots;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"exact roots", cubic, {2, 1, 3}, true},
+        {"rounded roots", cubic, {2 + 4e-16, 1, 3 - 4e-16}, true},
+        {"one root off by 1E-6", cubic, {2 + 1e-6, 1, 3}, false},
+        {"a root twice, one missing", cubic, {2, 2, 3}, false},
+        {"too few roots", cubic, {2, 1}, false},
+        {"no roots", cubic, {}, false},
+        {"double root", {1, -2, 1}, {1, 1}, true},
+        {"double root split by rounding", {1, -2, 1}, {Complex(1, 1e-8), Complex(1, -1e-8)}, true},
+        {"double root missed", {1, -2, 1}, {1, 1.01}, false},
+        {"zero roots", {1, -1, 0, 0}, {1, 0, 0}, true},
+        {"conjugate pair", {1, 0, 1}, {Complex(0, 1), Complex(0, -1)}, true},
+        {"pair without its conjugate", {1, 0, 1}, {Complex(0, 1), Complex(0, 1)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const checks::RootCheck r = checks::checkRoots(c.coef, c.roots);
+        EXPECT_TRUE(r.checked);
+        EXPECT_EQ(r.keep, c.keep);
+        if (!r.keep) {
+            EXPECT_EQ(r.roots.size(), c.coef.size() - 1);
+        }
+    }
+}
+
 // ------------------------------------------------------------- bad input
 
 TEST(Checks, BadInputGivesAMessageOrACorrectResult) {
