@@ -429,14 +429,20 @@ struct Horner {
 };
 
 Horner horner(const std::vector<double>& a, Complex z) {
-    Horner h{Complex(a[0], 0), Complex(0, 0), std::fabs(a[0])};
-    const double r = std::abs(z);
+    // Complex products written out: std::complex's own guard against
+    // infinities costs a library call per product.
+    const double x = z.real(), y = z.imag(), r = std::abs(z);
+    double pr = a[0], pi = 0, dr = 0, di = 0, absSum = std::fabs(a[0]);
     for (std::size_t i = 1; i < a.size(); ++i) {
-        h.dp = h.dp * z + h.p;
-        h.p = h.p * z + a[i];
-        h.absSum = h.absSum * r + std::fabs(a[i]);
+        const double ndr = dr * x - di * y + pr, ndi = dr * y + di * x + pi;
+        const double npr = pr * x - pi * y + a[i], npi = pr * y + pi * x;
+        dr = ndr;
+        di = ndi;
+        pr = npr;
+        pi = npi;
+        absSum = absSum * r + std::fabs(a[i]);
     }
-    return h;
+    return Horner{Complex(pr, pi), Complex(dr, di), absSum};
 }
 
 // A few Newton steps, each kept only when it lowers |p|.
@@ -470,10 +476,17 @@ double rootTolerance(const std::vector<double>& coef, Complex r, bool isolated, 
     return std::max(t, budget * std::max(std::abs(r), floor));
 }
 
+// |a - b|, quicker than std::abs where nothing overflows.
+double dist(Complex a, Complex b) {
+    const double dx = a.real() - b.real(), dy = a.imag() - b.imag();
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return std::isfinite(d) && d > 0 ? d : std::hypot(dx, dy);
+}
+
 bool isolatedAmong(const std::vector<Complex>& roots, std::size_t j) {
     const double scale = std::max(1.0, std::abs(roots[j]));
     for (std::size_t k = 0; k < roots.size(); ++k)
-        if (k != j && std::abs(roots[k] - roots[j]) <= 1e-4 * scale) return false;
+        if (k != j && dist(roots[k], roots[j]) <= 1e-4 * scale) return false;
     return true;
 }
 
@@ -492,19 +505,29 @@ bool enclosed(const std::vector<double>& coef, const std::vector<Complex>& z) {
         if (!std::isfinite(z[i].real()) || !std::isfinite(z[i].imag())) return false;
         const Horner h = horner(coef, z[i]);
         const double bound = std::abs(h.p) + 2 * n * kUnit * h.absSum;
-        double logDenom = std::log(std::fabs(coef[0]));
+        // a_0 prod |z_i - z_j| as mantissa and exponent, against overflow.
+        int exponent = 0;
+        double mant = std::frexp(std::fabs(coef[0]), &exponent);
         for (std::size_t j = 0; j < z.size(); ++j) {
             if (j == i) continue;
-            const double d = std::abs(z[i] - z[j]);
+            const double d = dist(z[i], z[j]);
             if (d == 0) return false;
-            logDenom += std::log(d);
+            int e = 0;
+            mant = std::frexp(mant * d, &e);
+            exponent += e;
         }
-        radius[i] = bound > 0 ? std::exp(std::log(n * bound) - logDenom) : 0;
+        int eb = 0;
+        const double mb = std::frexp(n * bound, &eb);
+        const long long shift = static_cast<long long>(eb) - exponent;
+        radius[i] = bound == 0      ? 0
+                    : shift > 2000  ? kInf
+                    : shift < -2000 ? 0
+                                    : std::ldexp(mb / mant, static_cast<int>(shift));
         if (!(radius[i] <= rootTolerance(coef, z[i], isolatedAmong(z, i), 1))) return false;
     }
     for (std::size_t i = 0; i < z.size(); ++i)
         for (std::size_t j = i + 1; j < z.size(); ++j)
-            if (!(std::abs(z[i] - z[j]) > radius[i] + radius[j])) return false;
+            if (!(dist(z[i], z[j]) > radius[i] + radius[j])) return false;
     return true;
 }
 
