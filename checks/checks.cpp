@@ -500,30 +500,50 @@ bool isolatedAmong(const std::vector<Complex>& roots, std::size_t j) {
 bool enclosed(const std::vector<double>& coef, const std::vector<Complex>& z) {
     const int n = static_cast<int>(coef.size()) - 1;
     if (static_cast<int>(z.size()) != n) return false;
+    const double budget = kBackwardFactor * n * kUnit;
     std::vector<double> radius(z.size());
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (!std::isfinite(z[i].real()) || !std::isfinite(z[i].imag())) return false;
         const Horner h = horner(coef, z[i]);
+        // The root's own backward error first.
+        if (h.absSum > 0 && !(std::abs(h.p) <= budget * h.absSum)) return false;
         const double bound = std::abs(h.p) + 2 * n * kUnit * h.absSum;
-        // a_0 prod |z_i - z_j| as mantissa and exponent, against overflow.
-        int exponent = 0;
-        double mant = std::frexp(std::fabs(coef[0]), &exponent);
+        // a_0 prod |z_i - z_j|, and whether another root lies close by.
+        const double scale = std::max(1.0, std::abs(z[i]));
+        bool isolated = true;
+        double denom = std::fabs(coef[0]);
         for (std::size_t j = 0; j < z.size(); ++j) {
             if (j == i) continue;
             const double d = dist(z[i], z[j]);
             if (d == 0) return false;
-            int e = 0;
-            mant = std::frexp(mant * d, &e);
-            exponent += e;
+            if (d <= 1e-4 * scale) isolated = false;
+            denom *= d;
         }
-        int eb = 0;
-        const double mb = std::frexp(n * bound, &eb);
-        const long long shift = static_cast<long long>(eb) - exponent;
-        radius[i] = bound == 0      ? 0
-                    : shift > 2000  ? kInf
-                    : shift < -2000 ? 0
-                                    : std::ldexp(mb / mant, static_cast<int>(shift));
-        if (!(radius[i] <= rootTolerance(coef, z[i], isolatedAmong(z, i), 1))) return false;
+        if (!(std::isnormal(denom) && std::isfinite(denom))) {
+            // The product over- or underflowed: once more as mantissa and exponent.
+            int exponent = 0;
+            double mant = std::frexp(std::fabs(coef[0]), &exponent);
+            for (std::size_t j = 0; j < z.size(); ++j) {
+                if (j == i) continue;
+                int e = 0;
+                mant = std::frexp(mant * dist(z[i], z[j]), &e);
+                exponent += e;
+            }
+            int eb = 0;
+            const double mb = std::frexp(n * bound, &eb);
+            const long long shift = static_cast<long long>(eb) - exponent;
+            radius[i] = bound == 0      ? 0
+                        : shift > 2000  ? kInf
+                        : shift < -2000 ? 0
+                                        : std::ldexp(mb / mant, static_cast<int>(shift));
+        } else {
+            radius[i] = n * bound / denom;
+        }
+        const double dp = std::abs(h.dp);
+        double t = dp > 0 ? budget * n * h.absSum / dp : kInf;
+        t = std::min(t, (isolated ? kIsolatedRelative : std::cbrt(budget)) * scale);
+        t = std::max(t, budget * std::max(std::abs(z[i]), 1.0));
+        if (!(radius[i] <= t)) return false;
     }
     for (std::size_t i = 0; i < z.size(); ++i)
         for (std::size_t j = i + 1; j < z.size(); ++j)
@@ -549,7 +569,7 @@ RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>
     const int n = static_cast<int>(coef.size()) - 1;
     if (n < 1 || coef[0] == 0 || !allFinite(coef.data(), coef.size())) return out;
     // Roots that pass the inclusion test need no reference at all.
-    if (smallBackwardErrors(coef, spec) && enclosed(coef, spec)) {
+    if (enclosed(coef, spec)) {
         out.checked = true;
         return out;
     }
