@@ -48,7 +48,7 @@ void cmdEigenValue(Program& p, int) {
     // The copy of A in B and the Vandermonde system (N + 1 columns) in A.
     if (!ws.MatB.holds(N - 1, N - 1) || !ws.MatA.holds(N, N - 1)) throw CommandError(msg::kStoreTooSmall);
     const bool check = ws.checkResults;
-    const std::vector<double> a = check ? copyBlock(ws.MatA, N, 0, N) : std::vector<double>();
+    const std::vector<double> original = check ? copyBlock(ws.MatA, N, 0, N) : std::vector<double>();
 
     ws.eps = std::pow(0.1, 15);
     const double h = 2.0 / N;
@@ -117,7 +117,7 @@ void cmdEigenValue(Program& p, int) {
         // The sampled polynomial's roots must be the eigenvalues LAPACK finds.
         const std::vector<checks::Complex> found =
             status == RootStatus::Done ? tableRoots(ws, N) : std::vector<checks::Complex>();
-        const checks::EigenCheck c = checks::checkEigenvalues(a.data(), N, found);
+        const checks::EigenCheck c = checks::checkEigenvalues(original.data(), N, found);
         if (c.checked && !c.keep) {
             const std::vector<checks::Complex>& values = c.values;
             // The equation expanded from the eigenvalues, over real factors.
@@ -175,11 +175,11 @@ void cmdEigenVector(Program& p, int) {
     }
     ws.eps = std::pow(0.1, 5);
     const bool check = ws.checkResults;
-    const std::vector<double> a = check ? copyBlock(ws.MatC, N, 0, N) : std::vector<double>();
+    const std::vector<double> original = check ? copyBlock(ws.MatC, N, 0, N) : std::vector<double>();
     // LAPACK's eigenvalues, computed when a block needs a second opinion.
     std::optional<checks::Spectrum> sp;
     auto confirmed = [&](double lambda) {
-        if (!sp) sp = checks::quickSpectrum(a.data(), N);
+        if (!sp) sp = checks::quickSpectrum(original.data(), N);
         return checks::confirmsReal(*sp, lambda);
     };
     bool bySvd = false;
@@ -242,11 +242,11 @@ void cmdEigenVector(Program& p, int) {
         }
         // Where the scan fails for a real eigenvalue, or its block is no basis
         // of eigenvectors, the null space comes from the singular values.
-        if (check && (poor || r == 0 || !checks::isEigenBasis(a.data(), N, lambda, block.data(), r))) {
+        if (check && (poor || r == 0 || !checks::isEigenBasis(original.data(), N, lambda, block.data(), r))) {
             const bool isEigenvalue = confirmed(lambda);
             if (poor ? isEigenvalue : (r > 0 || isEigenvalue)) {
                 int k = 0;
-                std::vector<double> sound = checks::nullSpace(a.data(), N, lambda, k, isEigenvalue);
+                std::vector<double> sound = checks::nullSpace(original.data(), N, lambda, k, isEigenvalue);
                 if (k > 0 || !isEigenvalue) {
                     block.swap(sound);
                     r = k;
