@@ -6,8 +6,9 @@
 //
 // No LAPACK routine is ever called on a matrix with an infinite or undefined
 // entry: such input is reported as "not checked" instead. Before a
-// factorization the matrix is scaled by a power of two (exact), so entries such
-// as 1E+300 or 1E-300 neither overflow nor underflow inside the checks.
+// factorization the matrix is scaled by a power of two (exact, apart from
+// entries far below the largest), so entries such as 1E+300 or 1E-300 neither
+// overflow nor underflow inside the checks.
 
 #include <complex>
 #include <vector>
