@@ -184,6 +184,7 @@ double residualNorm1(const Vec& a, const Vec& x, const Vec* b, int n, int m) {
 // the identity.
 double backwardError(const Vec& as, int ea, int n, const double* x, const double* b, int m) {
     const std::size_t xs = sz(n) * sz(m);
+    if (!allFinite(x, xs)) return kInf;  // never handed to BLAS
     const int ex = scaleExponent(maxAbs(x, xs));
     const Vec X = scaled(x, xs, ex);
     Vec B;
