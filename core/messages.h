@@ -125,5 +125,17 @@ inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
 inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
 inline constexpr const char* kCliCapacityHint = "--capacity 行数x列数 でメモリを大きくできます。";
 inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";
+// Numerical checks: a specified result replaced by the sound one, and the
+// warning for an ill-conditioned matrix (head, the estimate, tail)
+inline constexpr const char* kCheckEigenQr =
+    "固有方程式の標本化では精度が足りないため、固有値は QR 法で求めました。";
+inline constexpr const char* kCheckBairstow =
+    "Bairstow 法では精度が足りないため、根はコンパニオン行列の固有値として求めました。";
+inline constexpr const char* kCheckEigenvectorSvd =
+    "消去法では精度が足りないため、固有ベクトルは特異値分解で求めました。";
+inline constexpr const char* kCheckPivoting =
+    "ピボット選択なしの消去では精度が足りないため、部分ピボット選択で計算し直しました。";
+inline constexpr const char* kIllConditionedHead = "行列の条件数が非常に大きいため (約 ";
+inline constexpr const char* kIllConditionedTail = ")、結果の精度は保証できません。";
 
 }  // namespace velmora::msg

@@ -37,6 +37,9 @@ struct Workspace {
     Store rootTbl{"rootTbl"};  // (0..3, 0..n): real part at (1, k), imaginary part at (2, k)
 
     double eps = 0;
+    // The numerical checks of the linear algebra and eigen commands; benchmarks
+    // turn them off to time the unchecked computation.
+    bool checkResults = true;
     std::string appPath;
 
     // Start-up: the program's folder, 201 x 201 stores, the root table, the

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/workspace.h"
+#include "checks/checks.h"
 #include "linalg/arith.h"
+#include "linalg/checked.h"
 #include "linalg/commands.h"
 #include "linalg/gauss.h"
 
@@ -43,13 +46,25 @@ void inverseClick(Program& p, int) {
     p.setTextB("");
     p.setMatA();
     ws.eps = eps10();
-    if (InvA(ws) == 0) {
+    const int n = ws.rowA;
+    // The matrix as read, for the check after the specified computation.
+    const bool check = ws.checkResults && ws.colA == n && n > 0;
+    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
+    const bool inverted = InvA(ws) != 0;
+    checks::SystemCheck c;
+    if (check) {
+        const std::vector<double> x = inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>();
+        c = checks::checkSystem(a.data(), n, nullptr, n, inverted ? x.data() : nullptr);
+    }
+    if (c.verdict == checks::Verdict::Singular || (!inverted && c.verdict != checks::Verdict::Replace)) {
         p.setTextB("");
         p.message(msg::kNoInverse);
         return;
     }
-    const int n = ws.rowA;
+    if (c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, c.x);
     p.setTextB(matText(ws.MatA, 0, n - 1, n, 2 * n - 1));
+    if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
+    warnIfIllConditioned(p, c.condition);
 }
 
 void axbClick(Program& p, int) {
@@ -69,17 +84,29 @@ void axbClick(Program& p, int) {
     Store& A = ws.MatA;
     A.require(n + m, n);
     ws.MatB.require(m, n);
+    const bool check = ws.checkResults && m > 0;
+    const std::vector<double> a = check ? copyBlock(A, n, 0, n) : std::vector<double>();
+    const std::vector<double> b = check ? copyBlock(ws.MatB, n, 0, m) : std::vector<double>();
     for (int i = 0; i < n; ++i) std::copy_n(ws.MatB.row(i), m, A.row(i) + n);
     ws.colA = n + m;
     ws.eps = eps10();
     GaussA(ws);
-    if (std::fabs(A(n - 1, n - 1)) < ws.eps) {
+    const bool solved = !(std::fabs(A(n - 1, n - 1)) < ws.eps);
+    checks::SystemCheck c;
+    if (check) {
+        const std::vector<double> x = solved ? copyBlock(A, n, n, m) : std::vector<double>();
+        c = checks::checkSystem(a.data(), n, b.data(), m, solved ? x.data() : nullptr);
+    }
+    if (c.verdict == checks::Verdict::Singular || (!solved && c.verdict != checks::Verdict::Replace)) {
         p.message(msg::kAxbNoSolution);
         return;
     }
+    if (c.verdict == checks::Verdict::Replace) putBlock(A, n, n, m, c.x);
     // rowB = n >= 1, so B has at least one column.
     p.setTextC(matText(A, 0, n - 1, n, n + m - 1));
     p.showForm("frmC");
+    if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
+    warnIfIllConditioned(p, c.condition);
 }
 
 void abaClick(Program& p, int) {
@@ -97,14 +124,26 @@ void abaClick(Program& p, int) {
     ws.MatC.require(n, n);
     multiplyInto(ws.MatB, 0, ws.MatA, ws.MatC, n, n, n);  // P = B A
     ws.eps = eps10();
-    if (InvA(ws) == 0) {
+    const bool check = ws.checkResults && n > 0;
+    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
+    const bool inverted = InvA(ws) != 0;
+    // The inverse is what the elimination may get wrong; the products are as specified.
+    checks::SystemCheck c;
+    if (check) {
+        const std::vector<double> x = inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>();
+        c = checks::checkSystem(a.data(), n, nullptr, n, inverted ? x.data() : nullptr);
+    }
+    if (c.verdict == checks::Verdict::Singular || (!inverted && c.verdict != checks::Verdict::Replace)) {
         p.message(msg::kAbaNoInverse);
         return;
     }
+    if (c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, c.x);
     multiplyInto(ws.MatA, n, ws.MatC, ws.MatB, n, n, n);  // R = A^-1 P
     const std::string text = matText(ws.MatB, 0, n - 1, 0, n - 1);
     p.setTextC(text);
     p.showForm("frmC");
+    if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
+    warnIfIllConditioned(p, c.condition);
 }
 
 }  // namespace velmora

@@ -1,9 +1,13 @@
 #include <cmath>
+#include <vector>
+
+#include "checks/checks.h"
 
 #include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/workspace.h"
+#include "linalg/checked.h"
 #include "linalg/commands.h"
 #include "linalg/det.h"
 #include "linalg/gauss.h"
@@ -33,8 +37,18 @@ void detClick(Program& p, int) {
     }
     ws.eps = std::pow(0.1, 15);
     p.setTextB("");
+    const int n = ws.rowA;
+    const bool check = ws.checkResults && n > 0;
+    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
     const double d = det(p);
-    p.setTextB(numText(d));
+    checks::DeterminantCheck c;
+    if (check) c = checks::checkDeterminant(a.data(), n, d);
+    // A determinant below the command's own zero threshold counts as 0.
+    if (c.verdict == checks::Verdict::Replace && d == 0 && std::fabs(c.det) < ws.eps) c.verdict = checks::Verdict::Keep;
+    const bool replaced = c.verdict == checks::Verdict::Replace;
+    p.setTextB(numText(replaced ? c.det : d));
+    if (replaced) p.message(msg::kCheckPivoting);
+    warnIfIllConditioned(p, c.condition);
 }
 
 void registerLinalg(Registry& r) {

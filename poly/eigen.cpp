@@ -2,11 +2,17 @@
 // null space of A - lambda I for each real eigenvalue of the B text.
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checks/checks.h"
 
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"
+#include "linalg/checked.h"
 #include "linalg/det.h"
 #include "linalg/gauss.h"
 #include "poly/equation_text.h"
@@ -14,6 +20,22 @@
 #include "poly/solveq.h"
 
 namespace velmora {
+
+namespace {
+
+// The characteristic equation text: "行列 A の固有方程式", CR LF, the leading
+// term s x^N, then c(0..N-1) for the powers N-1 .. 0.
+std::string characteristicText(int N, double s, const double* c) {
+    std::string e = "行列 A の固有方程式\r\n";
+    e += s > 0 ? "x^" : "-x^";
+    appendNumText(e, N);
+    e += ' ';
+    for (int j = 0; j <= N - 2; ++j) appendMiddleTerm(e, c[j], N - j - 1);
+    appendConstantTerm(e, c[N - 1]);
+    return e;
+}
+
+}  // namespace
 
 void cmdEigenValue(Program& p, int) {
     Workspace& ws = p.ws;
@@ -25,6 +47,8 @@ void cmdEigenValue(Program& p, int) {
     const int N = ws.rowA;
     // The copy of A in B and the Vandermonde system (N + 1 columns) in A.
     if (!ws.MatB.holds(N - 1, N - 1) || !ws.MatA.holds(N, N - 1)) throw CommandError(msg::kStoreTooSmall);
+    const bool check = ws.checkResults;
+    const std::vector<double> original = check ? copyBlock(ws.MatA, N, 0, N) : std::vector<double>();
 
     ws.eps = std::pow(0.1, 15);
     const double h = 2.0 / N;
@@ -36,51 +60,84 @@ void cmdEigenValue(Program& p, int) {
         for (int j = 0; j < N; ++j) b[j] = a[j];
     }
 
-    // p(x_i) = det(A - x_i I) at x_i = h i.
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            double* a = ws.MatA.row(j);
-            const double* b = ws.MatB.row(j);
-            for (int k = 0; k < N; ++k) a[k] = b[k];
-            a[j] = b[j] - h * i;
+    // The specified sampling; with the checks, an overflow on the way leaves
+    // the eigenvalues to LAPACK instead of stopping the command.
+    bool solved = true, overflowed = false;
+    try {
+        // p(x_i) = det(A - x_i I) at x_i = h i.
+        for (int i = 0; i < N; ++i) {
+            for (int j = 0; j < N; ++j) {
+                double* a = ws.MatA.row(j);
+                const double* b = ws.MatB.row(j);
+                for (int k = 0; k < N; ++k) a[k] = b[k];
+                a[j] = b[j] - h * i;
+            }
+            const double v = det(ws);
+            if (!std::isfinite(v)) throw NonFiniteError();
+            ws.vecX(i) = v;
         }
-        const double v = det(ws);
-        if (!std::isfinite(v)) throw NonFiniteError();
-        ws.vecX(i) = v;
+
+        // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
+        for (int i = 0; i < N; ++i) {
+            double* a = ws.MatA.row(i);
+            a[N - 1] = 1;
+            for (int j = 1; j <= N - 1; ++j) a[N - 1 - j] = a[N - j] * i * h;
+            a[N] = ws.vecX(i) - h * i * a[0] * s;
+        }
+        ws.colA = N + 1;
+        GaussA(ws);
+        // Column N holds the coefficients only when every left column got a pivot,
+        // that is when the left block came back as the identity exactly; a column
+        // skipped under the threshold leaves something else there.
+        for (int i = 0; i < N && solved; ++i) {
+            const double* a = ws.MatA.row(i);
+            for (int j = 0; j < N; ++j)
+                if (a[j] != (i == j ? 1 : 0)) solved = false;
+            if (solved && !std::isfinite(a[N])) throw NonFiniteError();
+        }
+    } catch (const NonFiniteError&) {
+        if (!check) throw;
+        solved = false;
+        overflowed = true;
+    }
+    if (!solved && !check) throw CommandError(msg::kEigenNoEquation);
+
+    std::string e;
+    RootStatus status = RootStatus::NoConvergence;
+    if (solved) {
+        std::vector<double> c(static_cast<std::size_t>(N));
+        for (int j = 0; j < N; ++j) c[static_cast<std::size_t>(j)] = ws.MatA(N, j);
+        e = characteristicText(N, s, c.data());
+        ws.vecX(0) = s;
+        for (int i = 0; i < N; ++i) ws.vecX(i + 1) = c[static_cast<std::size_t>(i)];
+        status = findRoots(ws);
     }
 
-    // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
-    for (int i = 0; i < N; ++i) {
-        double* a = ws.MatA.row(i);
-        a[N - 1] = 1;
-        for (int j = 1; j <= N - 1; ++j) a[N - 1 - j] = a[N - j] * i * h;
-        a[N] = ws.vecX(i) - h * i * a[0] * s;
+    if (check) {
+        // The sampled polynomial's roots must be the eigenvalues LAPACK finds.
+        const std::vector<checks::Complex> found =
+            status == RootStatus::Done ? tableRoots(ws, N) : std::vector<checks::Complex>();
+        const checks::EigenCheck c = checks::checkEigenvalues(original.data(), N, found);
+        if (c.checked && !c.keep) {
+            const std::vector<checks::Complex>& values = c.values;
+            // The equation expanded from the eigenvalues, over real factors.
+            const std::vector<double> coef = checks::expand(values, s);
+            if (coef.empty()) throw NonFiniteError();
+            p.setTextC("");
+            p.showC(characteristicText(N, s, coef.data() + 1) + "\r\n\r\n");
+            setTableRoots(ws, values);
+            p.setTextB(rootText(ws, N));
+            p.message(msg::kCheckEigenQr);
+            p.desk.setEnabled("frmMain.cmdEigenVector", true);
+            return;
+        }
+        if (overflowed) throw NonFiniteError();
+        if (!solved) throw CommandError(msg::kEigenNoEquation);
     }
-    ws.colA = N + 1;
-    GaussA(ws);
-    // Column N holds the coefficients only when every left column got a pivot,
-    // that is when the left block came back as the identity exactly; a column
-    // skipped under the threshold leaves something else there.
-    for (int i = 0; i < N; ++i) {
-        const double* a = ws.MatA.row(i);
-        for (int j = 0; j < N; ++j)
-            if (a[j] != (i == j ? 1 : 0)) throw CommandError(msg::kEigenNoEquation);
-        if (!std::isfinite(a[N])) throw NonFiniteError();
-    }
-
-    ws.vecX(0) = s;
-    for (int i = 0; i < N; ++i) ws.vecX(i + 1) = ws.MatA(N, i);
 
     p.setTextC("");
-    std::string e = "行列 A の固有方程式\r\n";
-    e += s > 0 ? "x^" : "-x^";
-    appendNumText(e, N);
-    e += ' ';
-    for (int j = 0; j <= N - 2; ++j) appendMiddleTerm(e, ws.MatA(N, j), N - j - 1);
-    appendConstantTerm(e, ws.MatA(N, N - 1));
     p.showC(e + "\r\n\r\n");
-
-    solvEq(p);
+    reportRoots(p, status);
     p.desk.setEnabled("frmMain.cmdEigenVector", true);
 }
 
@@ -117,6 +174,15 @@ void cmdEigenVector(Program& p, int) {
         for (int j = 0; j < N; ++j) c[j] = a[j];
     }
     ws.eps = std::pow(0.1, 5);
+    const bool check = ws.checkResults;
+    const std::vector<double> original = check ? copyBlock(ws.MatC, N, 0, N) : std::vector<double>();
+    // LAPACK's eigenvalues, computed when a block needs a second opinion.
+    std::optional<checks::Spectrum> sp;
+    auto confirmed = [&](double lambda) {
+        if (!sp) sp = checks::quickSpectrum(original.data(), N);
+        return checks::confirmsReal(*sp, lambda);
+    };
+    bool bySvd = false;
 
     std::string t;
     for (int i = 0; i < ws.rowB; ++i) {
@@ -147,51 +213,68 @@ void cmdEigenVector(Program& p, int) {
                 ws.vecY(j) = 1;
                 ++free;
             } else {
-                p.message("固有値 " + numText(lambda) + msg::kEigenPoorTail);
                 poor = true;
                 break;
             }
         }
         double freeSum = 0;
         for (int j = 0; j < N; ++j) freeSum += ws.vecY(j);
-        const int r = static_cast<int>(freeSum);
+        int r = static_cast<int>(freeSum);
+
+        // The block, N rows of r values: the negated reduced entries in the
+        // rows of pivot variables, 1 and 0 in the rows of free variables.
+        std::vector<double> block;
+        if (!poor) {
+            block.reserve(static_cast<std::size_t>(N) * static_cast<std::size_t>(r));
+            int k = 0, passed = 0;
+            for (int g = 0; g < N; ++g) {
+                if (ws.vecX(k, g) == 0) {
+                    // Pivot variable: its row of the reduced matrix is g - passed.
+                    for (int m = 0; m < N; ++m)
+                        if (ws.vecY(m) == 1) block.push_back(-ws.MatA(m, g - passed));
+                } else {
+                    // The k-th free variable: 1 in its own vector, 0 in the others.
+                    ++passed;
+                    for (int m = 0; m < r; ++m) block.push_back(m == k ? 1 : 0);
+                    ++k;
+                }
+            }
+        }
+        // Where the scan fails for a real eigenvalue, or its block is no basis
+        // of eigenvectors, the null space comes from the singular values.
+        if (check && (poor || r == 0 || !checks::isEigenBasis(original.data(), N, lambda, block.data(), r))) {
+            const bool isEigenvalue = confirmed(lambda);
+            if (poor ? isEigenvalue : (r > 0 || isEigenvalue)) {
+                int k = 0;
+                std::vector<double> sound = checks::nullSpace(original.data(), N, lambda, k, isEigenvalue);
+                if (k > 0 || !isEigenvalue) {
+                    block.swap(sound);
+                    r = k;
+                    poor = false;
+                    bySvd = true;
+                }
+            }
+        }
+        if (poor) p.message("固有値 " + numText(lambda) + msg::kEigenPoorTail);
 
         if (!poor) {
             t += "固有値 ";
             appendNumText(t, lambda);
             t += "\r\n";
-            int k = 0, passed = 0;
             for (int g = 0; g < N; ++g) {
-                if (ws.vecX(k, g) == 0) {
-                    // Pivot variable: its row of the reduced matrix is g - passed.
-                    for (int m = 0; m < N; ++m) {
-                        if (ws.vecY(m) != 1) continue;
-                        appendNumText(t, -ws.MatA(m, g - passed));
-                        t += '\t';
-                    }
-                    endLine(t, r);
-                } else {
-                    // The k-th free variable: 1 in its own vector, 0 in the others.
-                    ++passed;
-                    for (int m = 0; m < k; ++m) {
-                        appendNumText(t, 0);
-                        t += '\t';
-                    }
-                    appendNumText(t, 1);
+                for (int m = 0; m < r; ++m) {
+                    appendNumText(t, block[static_cast<std::size_t>(g) * static_cast<std::size_t>(r) +
+                                           static_cast<std::size_t>(m)]);
                     t += '\t';
-                    for (int m = k + 1; m < r; ++m) {
-                        appendNumText(t, 0);
-                        t += '\t';
-                    }
-                    endLine(t, r);
-                    ++k;
                 }
+                endLine(t, r);
             }
         }
         t += "\r\n";
     }
     p.setTextC(t);
     p.showForm("frmC");
+    if (bySvd) p.message(msg::kCheckEigenvectorSvd);
 }
 
 }  // namespace velmora

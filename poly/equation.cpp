@@ -1,6 +1,9 @@
 // The algebraic equation command and the text of a polynomial equation.
 
 #include <algorithm>
+#include <vector>
+
+#include "checks/checks.h"
 
 #include "core/mattext.h"
 #include "core/messages.h"
@@ -73,7 +76,21 @@ void cmdAEq(Program& p, int) {
     const std::string e = equationText(ws.vecX, m);
     p.showC(e + "\r\n\r\n");
     ws.rowA = m - 1;
-    solvEq(p);
+    const std::vector<double> coef(ws.vecX.row(0), ws.vecX.row(0) + m);
+    const RootStatus status = findRoots(ws);
+    if (ws.checkResults && status != RootStatus::LeadingZero) {
+        // Bairstow's roots must be those of the companion matrix; a failed
+        // search is replaced by them as well.
+        const auto spec = status == RootStatus::Done ? tableRoots(ws, m - 1) : std::vector<checks::Complex>();
+        const checks::RootCheck c = checks::checkRoots(coef, spec);
+        if (c.checked && !c.keep) {
+            setTableRoots(ws, c.roots);
+            p.setTextB(rootText(ws, m - 1));
+            p.message(msg::kCheckBairstow);
+            return;
+        }
+    }
+    reportRoots(p, status);
 }
 
 }  // namespace velmora

@@ -162,8 +162,22 @@ std::string rootText(const Workspace& ws, int n) {
     return out;
 }
 
-void solvEq(Program& p) {
-    switch (findRoots(p.ws)) {
+std::vector<std::complex<double>> tableRoots(const Workspace& ws, int n) {
+    std::vector<std::complex<double>> out;
+    for (int k = 1; k <= n; ++k) out.emplace_back(ws.rootTbl(1, k), ws.rootTbl(2, k));
+    return out;
+}
+
+void setTableRoots(Workspace& ws, const std::vector<std::complex<double>>& roots) {
+    const int n = static_cast<int>(roots.size());
+    ws.rootTbl.replace(3, n);
+    for (int k = 1; k <= n; ++k) setRoot(ws.rootTbl, k, roots[k - 1].real(), roots[k - 1].imag());
+}
+
+void solvEq(Program& p) { reportRoots(p, findRoots(p.ws)); }
+
+void reportRoots(Program& p, RootStatus status) {
+    switch (status) {
         case RootStatus::Done: p.setTextB(rootText(p.ws, p.ws.rowA)); break;
         case RootStatus::LeadingZero: p.message(msg::kPolyEquationInvalid); break;
         case RootStatus::NoConvergence: p.message(msg::kPolyNoConvergence); break;

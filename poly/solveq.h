@@ -8,7 +8,9 @@
 // roots go to rootTbl: real part at (1, k), imaginary part at (2, k), k = 1..n,
 // in the order they are found.
 
+#include <complex>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -47,6 +49,14 @@ RootStatus findRoots(Workspace& ws);
 // The root list of rootTbl for n roots: per root the real part, TAB, the
 // imaginary part, CR LF; then one more CR LF.
 std::string rootText(const Workspace& ws, int n);
+
+// The n roots of rootTbl, and a new rootTbl holding the given roots in order.
+std::vector<std::complex<double>> tableRoots(const Workspace& ws, int n);
+void setTableRoots(Workspace& ws, const std::vector<std::complex<double>>& roots);
+
+// Reports a result of findRoots as solvEq does: on Done the root list of rowA
+// roots replaces the B text; otherwise one message box.
+void reportRoots(Program& p, RootStatus status);
 
 // The root finder as the commands use it: on success the root list replaces the
 // B text; on failure one message box and the B text stays as it was.

@@ -323,6 +323,9 @@ TEST(EigenValue, Refusals) {
 
 TEST_F(DesktopTest, EigenValueRootFinderFailureStillEnablesEigenVectors) {
     // Characteristic polynomial -x^3 (x^2 + 3x - 3): the root finder gives up.
+    // The specified computation alone; with the checks the eigenvalues come
+    // from LAPACK instead (test_checks).
+    d.ws.checkResults = false;
     d.setA("0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\r\n0\t0\t0\t0\t1\r\n0\t0\t0\t3\t-3");
     d.setB(kKeep);
     d.click("frmMain.cmdEigenValue");
@@ -335,6 +338,8 @@ TEST_F(DesktopTest, EigenValueRootFinderFailureStillEnablesEigenVectors) {
 TEST_F(DesktopTest, EigenValueUnsolvedVandermondeSystemWritesNothing) {
     // With 100 sample points in [0, 2) the threshold 1E-15 leaves a column of
     // the Vandermonde system without pivot: its last column is no solution.
+    // The specified computation alone, as above.
+    d.ws.checkResults = false;
     std::string a;
     for (int i = 0; i < 100; ++i) {
         for (int j = 0; j < 100; ++j) a += (j > 0 ? "\t" : "") + std::string(i == j ? "1" : "0");
@@ -381,6 +386,7 @@ struct EigenVectorCase {
     std::string b;  // eigenvalue list
     std::string c;  // expected C text
     std::vector<std::string> messages;
+    bool unchecked = false;  // the specified scan alone, without the numerical checks
 };
 
 TEST(EigenVector, Blocks) {
@@ -394,12 +400,14 @@ TEST(EigenVector, Blocks) {
         {"complex lines are skipped", "0\t-1\r\n1\t0", " 0\t 1\r\n 0\t-1\r\n\r\n", "", {}},
         {"one column of B", "2\t0\r\n0\t3", "3\r\n", "固有値  3\r\n 0\r\n 1\r\n\r\n", {}},
         // x = A(0, 0) after the reduction is 5E-5: neither a pivot nor a zero.
+        // (1 is an eigenvalue: with the checks its block comes from the SVD, test_checks.)
         {"poor approximation", "1.000005\t.1\r\n0\t1", "1\t0\r\n2\t0\r\n1\t5", "\r\n固有値  2\r\n\r\n",
-         {"固有値  1 における近似が不良です。"}},
+         {"固有値  1 における近似が不良です。"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Desktop d;
+        d.ws.checkResults = !c.unchecked;
         d.setA(c.a);
         d.setB(c.b);
         d.p.dispatch(kEigenVector, Event::Click);
