@@ -31,7 +31,7 @@ protected:
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(const FormDef& def, Program* program, QWidget* parent);
+    FormWindow(const FormDef& def, Program* program);
 
     const FormDef& def() const { return def_; }
     QObject* control(const std::string& name) const;
@@ -44,6 +44,8 @@ protected:
 
 private:
     void build();
+    // Shortcuts, buddies, accessible names and the Escape key.
+    void describe();
     void wire(const ControlDef& c, QObject* object);
     void dispatch(const std::string& control, int event, int key = 0);
 

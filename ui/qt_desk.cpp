@@ -52,6 +52,26 @@ std::pair<std::string, std::string> split(const std::string& control) {
     return {control.substr(0, dot), control.substr(dot + 1)};
 }
 
+// A click anywhere in the main window brings it to the front, above the
+// secondary windows, whatever the window manager's own click policy.
+class RaiseOnClick : public QObject {
+public:
+    explicit RaiseOnClick(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_ && !QApplication::activeModalWidget()) {
+            window_->raise();
+            if (!window_->isActiveWindow()) window_->activateWindow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
 }  // namespace
 
 QtDesk::QtDesk() {
@@ -88,10 +108,12 @@ void QtDesk::createForm(const std::string& form) {
     if (window(form)) return;
     const FormDef* def = findForm(form);
     if (!def) return;
-    // Secondary windows belong to the main window: no task bar button of their own.
-    QWidget* parent = form == "frmMain" ? nullptr : window("frmMain");
-    auto* w = new FormWindow(*def, program_, parent);
+    // Every window is a top-level window of its own, with no owner: a window
+    // manager keeps an owned (transient) window above its owner, and then the
+    // C window or the graph would hide the main window for good.
+    auto* w = new FormWindow(*def, program_);
     windows_[form] = w;
+    if (form == "frmMain") qApp->installEventFilter(new RaiseOnClick(w));
     if (form != "frmMain" && (def->left != 0 || def->top != 0))
         w->move(twipsToPixels(def->left), twipsToPixels(def->top));
     else if (form != "frmMain")
@@ -151,7 +173,7 @@ std::string QtDesk::text(const std::string& name) const {
 void QtDesk::setText(const std::string& name, std::string_view text) {
     QObject* o = control(name);
     if (auto* e = qobject_cast<MatrixTextEdit*>(o)) {
-        e->setFullText(text);
+        e->setFullText(text, group_);
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
         QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
         e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -204,6 +226,13 @@ std::string QtDesk::focus() const {
         if (win && win->isAncestorOf(w)) return form + "." + w->objectName().toStdString();
     return {};
 }
+
+void QtDesk::beginCommand() {
+    if (++lastGroup_ == 0) ++lastGroup_;
+    group_ = lastGroup_;
+}
+
+void QtDesk::endCommand() { group_ = 0; }
 
 void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
     QWidget* parent = QApplication::activeWindow();

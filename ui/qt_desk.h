@@ -59,6 +59,8 @@ public:
     void setFocus(const std::string& control) override;
     std::string focus() const override;
 
+    void beginCommand() override;
+    void endCommand() override;
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;
@@ -79,6 +81,8 @@ private:
     std::map<std::string, QPointer<FormWindow>> windows_;
     MessagePresenter presenter_;
     std::function<void()> helpOpener_;
+    unsigned group_ = 0;      // the running command's undo group, 0 between commands
+    unsigned lastGroup_ = 0;
 };
 
 }  // namespace velmora
