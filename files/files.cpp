@@ -80,14 +80,18 @@ void registerFiles(Registry& r) {
     r.add({"frmMain.mnuFileLoad", Event::Click, openLoad});
     r.add({"frmLoad.dirLoad", Event::Change, [](Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }});
     r.add({"frmLoad.fileLoad", Event::DblClick, [](Program& p, int) { loadSelectedFile(p); }});
-    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }});
-    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }});
+    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }, {}, Output::None,
+           "OK: 選んだファイルを A に読み込む"});
+    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }, {}, Output::None,
+           "Cancel: 読み込まずに閉じる (Esc)"});
 
     r.add({"frmMain.mnuFileSave", Event::Click, openSave});
     r.add({"frmSave.dirSave", Event::Change, [](Program& p, int) { followFolder(p, kDirSave, kFileSave); }});
     r.add({"frmSave.fileSave", Event::GotFocus, fileSaveFocus});
-    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }});
-    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }});
+    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }, {}, Output::None,
+           "OK: A のテキストを入力した名前のファイルに保存する"});
+    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }, {}, Output::None,
+           "Cancel: 保存せずに閉じる (Esc)"});
 }
 
 }  // namespace velmora
