@@ -63,11 +63,24 @@ bool clipLine(QPointF& a, QPointF& b, const QRectF& r) {
 }
 
 QString defaultChooser(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("画像を保存"), suggested,
-                                        QStringLiteral("PNG 画像 (*.png)"));
+    std::unique_ptr<QFileDialog> dialog(makeImageSaveDialog(parent, suggested));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    return dialog->selectedFiles().constFirst();
 }
 
 }  // namespace
+
+QFileDialog* makeImageSaveDialog(QWidget* parent, const QString& suggested) {
+    auto* dialog = new QFileDialog(parent, QStringLiteral("画像を保存"), QFileInfo(suggested).path(),
+                                   QStringLiteral("PNG 画像 (*.png)"));
+    dialog->setObjectName("imageSaveDialog");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(QFileInfo(suggested).fileName());
+    // Qt's own dialog, whose texts come from Qt's Japanese translation; a
+    // desktop's native dialog would follow the desktop's language instead.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
 
 GraphSurface::GraphSurface(Program* program, QWidget* parent)
     : QWidget(parent), program_(program), chooser_(defaultChooser) {

@@ -11,11 +11,15 @@
 
 #include "graph/graph_view.h"
 
+class QFileDialog;
 class QMenu;
 
 namespace velmora {
 
 class Program;
+
+// The dialog that chooses the file for "画像を保存..."; the caller owns it.
+QFileDialog* makeImageSaveDialog(QWidget* parent, const QString& suggested);
 
 class GraphSurface : public QWidget, public GraphView {
     Q_OBJECT

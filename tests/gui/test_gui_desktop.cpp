@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QFileDialog>
+#include <QTranslator>
 #include <QMenu>
 #include <QMimeData>
 #include <QWindow>
@@ -11,9 +13,11 @@
 #include <fstream>
 
 #include "core/layout.h"
+#include "core/messages.h"
 #include "gui_fixture.h"
 #include "ui/file_lists.h"
 #include "ui/graph_window.h"
+#include "ui/translation.h"
 
 namespace fs = std::filesystem;
 using velmora::testing::GuiTest;
@@ -48,6 +52,22 @@ public:
         QApplication::processEvents();
     }
     std::string focused() const { return desk.focus(); }
+    // Types any text, one key event a character (QTest's key clicks know ASCII only).
+    void typeAny(const std::string& formName, const std::string& name, const QString& text) {
+        auto* w = widget<QWidget>(formName, name);
+        ASSERT_NE(w, nullptr) << name;
+        w->setFocus();
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) {
+                type(formName, name, QString(c));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
     velmora::MatrixTextEdit* area(const std::string& formName, const std::string& name) {
         return widget<velmora::MatrixTextEdit>(formName, name);
     }
@@ -325,3 +345,278 @@ TEST_F(DesktopTest, EveryControlIsDescribed) {
 }
 
 }  // namespace
+
+// ---- Qt's texts in Japanese --------------------------------------------------
+
+class JapaneseTest : public DesktopTest {
+protected:
+    QTranslator* translator = nullptr;
+    void SetUp() override {
+        DesktopTest::SetUp();
+        translator = velmora::installQtJapanese();
+        ASSERT_NE(translator, nullptr) << "qtbase_ja is not installed (qt6-translations-l10n)";
+    }
+    void TearDown() override {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        DesktopTest::TearDown();
+    }
+    static QStringList texts(QWidget* w) {
+        QStringList out;
+        for (QAction* a : w->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    }
+};
+
+TEST_F(JapaneseTest, TextAreaContextMenuIsJapanese) {
+    click("frmMain", "cmdOpenC");
+    for (auto [f, name] : {std::pair{"frmMain", "rtxtA"}, {"frmMain", "rtxtB"}, {"frmC", "rtxtC"}}) {
+        SCOPED_TRACE(name);
+        auto* e = area(f, name);
+        e->setPlainText("1\t2");
+        e->selectAll();
+        std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+        const QStringList items = texts(menu.get());
+        ASSERT_EQ(items.size(), 7) << items.join(" | ").toStdString();
+        for (const QString& item : items) {
+            const QString caption = item.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+            for (const char* english : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"})
+                EXPECT_FALSE(caption.contains(QLatin1String(english))) << item.toStdString();
+        }
+        EXPECT_TRUE(items.first().startsWith(QStringLiteral("元に戻す"))) << items.join(" | ").toStdString();
+    }
+}
+
+TEST_F(JapaneseTest, GraphImageSaveDialogIsJapanese) {
+    std::unique_ptr<QFileDialog> dialog(velmora::makeImageSaveDialog(nullptr, "/tmp/graph.png"));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->show();
+    QApplication::processEvents();
+    QStringList shown;
+    for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->isVisible()) shown << b->text();
+    for (auto* l : dialog->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty()) shown << l->text();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString& t : shown) {
+        bool english = false;
+        for (const QString& word : {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Look in"),
+                                    QStringLiteral("File name"), QStringLiteral("Files of type")})
+            english |= t.contains(word);
+        EXPECT_FALSE(english) << t.toStdString();
+    }
+    EXPECT_TRUE(shown.join(' ').contains(QStringLiteral("保存"))) << shown.join(" | ").toStdString();
+    dialog->hide();
+}
+
+// ---- full-width input --------------------------------------------------------
+
+TEST(HalfWidth, NumberCharactersOnly) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"１２３４５６７８９０", "1234567890"},
+        {"－１．５Ｅ＋２", "-1.5E+2"},
+        {"＆Ｈ１Ｆ　＆ｈａｂ　＆Ｏ１７　２Ｄ３　ｅ", "&H1F &hab &O17 2D3 e"},
+        {"1２a\t３", "12a\t3"},                      // mixed with ordinary text
+        {"Ｘ，ｘ（１）", "Ｘ，ｘ（1）"},             // other full-width characters stay
+        {"行列", "行列"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(velmora::halfWidthNumberChars(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(DesktopTest, FullWidthNumbersAreConvertedAsTypedOrPasted) {
+    click("frmMain", "cmdOpenC");
+    struct Case {
+        const char* form;
+        const char* control;
+        const char* how;  // "type", "paste" or "ime"
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"frmMain", "rtxtA", "type", "１２\t－３．５", "12\t-3.5"},
+        {"frmMain", "rtxtB", "paste", "１\t２\n３\t４　", "1\t2\n3\t4 "},
+        {"frmC", "rtxtC", "ime", "９８", "98"},
+        {"frmMain", "txtN", "type", "３", "3"},
+        {"frmC", "txtT", "paste", "０．２５", "0.25"},
+        {"frmMatA", "txtATate", "type", "３０", "30"},
+        {"frmMatC", "txtMatCYoko", "ime", "１２", "12"},
+        {"frmSave", "txtFname", "type", "データ１", "データ１"},  // a file name is not a number
+    };
+    menu("mnuA");
+    menu("mnuC");
+    menu("mnuFileSave");
+    click("frmMain", "cmdN");
+    click("frmC", "cmdHomotopy");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.how);
+        auto* w = widget<QWidget>(c.form, c.control);
+        ASSERT_NE(w, nullptr);
+        activate(w->window());
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        const QString in = QString::fromUtf8(c.input);
+        if (std::string(c.how) == "type") {
+            typeAny(c.form, c.control, in);
+        } else if (std::string(c.how) == "paste") {
+            QApplication::clipboard()->setText(in);
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(in);
+            QApplication::sendEvent(w, &commit);
+        }
+        QApplication::processEvents();
+        const QString got = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text()
+                                                         : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+        EXPECT_EQ(got, QString::fromUtf8(c.expected));
+    }
+    // the handlers saw the converted text: the size label follows 30 rows
+    EXPECT_EQ(p.text("frmMatA.lblMatASize"), " 48KB");
+    // and a command reads the converted number
+    p.setTextA("");
+    typeAny("frmMain", "rtxtA", QStringLiteral("２\t３"));
+    click("frmMain", "cmdTrans");
+    EXPECT_EQ(p.textA(), " 2\r\n 3\r\n");
+    // the text areas ask an input method for Latin input
+    EXPECT_TRUE(area("frmMain", "rtxtA")->inputMethodHints() & Qt::ImhPreferLatin);
+    EXPECT_TRUE(widget<QLineEdit>("frmMain", "txtN")->inputMethodHints() & Qt::ImhPreferLatin);
+}
+
+// ---- undo --------------------------------------------------------------------
+
+TEST_F(DesktopTest, EveryReplacementByACommandIsOneUndoStep) {
+    click("frmMain", "cmdOpenC");
+    struct Case {
+        const char* command;  // form.control clicked
+        const char* form;     // the area the command replaces
+        const char* area;
+        std::function<void(DesktopTest&)> before;
+    } cases[] = {
+        {"frmMain.cmdTrans", "frmMain", "rtxtA", [](DesktopTest& t) { t.p.setTextA("1\t2"); }},
+        {"frmMain.cmdInverse", "frmMain", "rtxtB",
+         [](DesktopTest& t) {
+             t.p.setTextA("2");
+             t.p.setTextB("typed B");
+         }},
+        {"frmMain.cmdSum", "frmC", "rtxtC",
+         [](DesktopTest& t) {
+             t.p.setTextA("1");
+             t.p.setTextB("2");
+             t.p.setTextC("typed C");
+         }},
+        {"frmMain.cmdMA", "frmMain", "rtxtA",
+         [](DesktopTest& t) {
+             t.ws.memText = "5\t6";
+             t.p.setTextA("typed A");
+         }},
+        {"frmMain.cmdClear", "frmMain", "rtxtA", [](DesktopTest& t) { t.p.setTextA("typed A"); }},
+        {"frmMain.cmdExch", "frmMain", "rtxtB",
+         [](DesktopTest& t) {
+             t.p.setTextA("a");
+             t.p.setTextB("typed B");
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        c.before(*this);
+        auto* e = area(c.form, c.area);
+        ASSERT_NE(e, nullptr);
+        const std::string control = std::string(c.form) + "." + c.area;
+        const std::string before = p.text(control);
+        ASSERT_TRUE(p.dispatch(c.command, velmora::Event::Click));
+        const std::string after = p.text(control);
+        ASSERT_NE(after, before);
+        undo(c.form, c.area);
+        EXPECT_EQ(p.text(control), before);
+        redo(c.form, c.area);
+        EXPECT_EQ(p.text(control), after);
+        undo(c.form, c.area);
+        EXPECT_EQ(p.text(control), before);
+    }
+}
+
+TEST_F(DesktopTest, HomotopyWritingATwiceIsOneStepAndTypingInterleaves) {
+    click("frmMain", "cmdOpenC");
+    p.setTextB("2");
+    p.setTextC("4");
+    p.setTextA("typed");
+    click("frmC", "cmdHomotopy");
+    p.setText("frmC.txtT", "0.5");
+    QTest::keyClick(widget<QWidget>("frmC", "txtT"), Qt::Key_Return);
+    EXPECT_EQ(p.textA(), " 3\r\n");
+    activate(form("frmMain"));
+    type("frmMain", "rtxtA", "9");  // the user types after the command
+    EXPECT_EQ(p.textA(), "9 3\r\n");
+    undo("frmMain", "rtxtA");  // the typing first
+    EXPECT_EQ(p.textA(), " 3\r\n");
+    undo("frmMain", "rtxtA");  // then the whole command: empty, then the result, in one step
+    EXPECT_EQ(p.textA(), "typed");
+}
+
+TEST_F(DesktopTest, UndoGivesBackATransposedPastTheCapacity) {
+    std::string rows;
+    for (int i = 0; i < 250; ++i) rows += std::to_string(i) + "\t1\t2\r\n";
+    p.setTextA(rows);
+    click("frmMain", "cmdTrans");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], velmora::msg::kEnlargeA);
+    EXPECT_NE(p.textA(), rows);  // the transpose of the first 200 rows, as specified
+    EXPECT_EQ(p.textA().find("\t 200"), std::string::npos);
+    undo("frmMain", "rtxtA");
+    EXPECT_EQ(p.textA(), rows);  // rows 200 to 249 are back
+}
+
+TEST_F(DesktopTest, UndoGivesBackTheTextAfterALoadWithoutAFile) {
+    const fs::path dir = fs::temp_directory_path() / ("velmora-undo-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ws.appPath = dir.string();
+    p.setTextA("1\t2\r\n3\t4");
+    menu("mnuFileLoad");
+    click("frmLoad", "cmdOK");  // no file selected
+    EXPECT_NE(p.textA(), "1\t2\r\n3\t4");
+    undo("frmMain", "rtxtA");
+    EXPECT_EQ(p.textA(), "1\t2\r\n3\t4");
+    fs::remove_all(dir);
+}
+
+TEST_F(DesktopTest, UndoHistoryStaysBounded) {
+    auto* a = area("frmMain", "rtxtA");
+    p.setTextA("small");
+    // a result larger than one step may be is set, not kept for undo
+    std::string big;
+    const std::size_t chars = velmora::MatrixTextEdit::kUndoStepLimit / 2 * 11 / 10;
+    while (big.size() < chars) big += "1234567\t1234567\t1234567\t1234567\t1234567\t1234567\t1234567\t1234567\r\n";
+    ws.memText = big;
+    click("frmMain", "cmdMA");
+    EXPECT_FALSE(a->holding());
+    EXPECT_EQ(p.textA().size(), big.size());
+    EXPECT_FALSE(a->document()->isUndoAvailable());
+    undo("frmMain", "rtxtA");
+    EXPECT_TRUE(p.textA() == big);  // nothing to go back to, and no harm
+    // the next ordinary command is undoable again
+    p.setTextA("1\t2");
+    click("frmMain", "cmdTrans");
+    undo("frmMain", "rtxtA");
+    EXPECT_EQ(p.textA(), "1\t2");
+    // medium replacements: the oldest history is dropped once the budget is reached
+    const std::string medium(velmora::MatrixTextEdit::kUndoStepLimit / 8, '5');
+    for (int i = 0; i < 40; ++i) {
+        ws.memText = medium + std::to_string(i);
+        click("frmMain", "cmdMA");
+    }
+    // each step holds the old and the new text: at most budget / (2 x 2 bytes x size) steps
+    const int most = static_cast<int>(velmora::MatrixTextEdit::kUndoBudget / (4 * medium.size()));
+    EXPECT_GE(a->document()->availableUndoSteps(), 0);
+    EXPECT_LE(a->document()->availableUndoSteps(), most);
+    // what is kept is exact: each undo gives back the text before
+    const int steps = a->document()->availableUndoSteps();
+    for (int i = 0; i < steps; ++i) {
+        undo("frmMain", "rtxtA");
+        EXPECT_TRUE(p.textA() == medium + std::to_string(38 - i)) << i;
+    }
+}
