@@ -219,7 +219,11 @@ TEST_F(DesktopTest, AboutBoxOpensOnceWithTheFocusOnOk) {
 
 // The help document explains every message in the catalogue's own words.
 TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
+#ifdef VELMORA_SOURCE_ROOT
+    const std::filesystem::path root = VELMORA_SOURCE_ROOT;
+#else
     const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
     const std::string html = slurp(root / "docs" / "help" / "index.html");
     const std::string catalogue = slurp(root / "core" / "messages.h");
     ASSERT_FALSE(html.empty());
