@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -374,7 +375,26 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A showing window redraws for its new size; the first appearance is drawn
     // by the command that shows the window.
-    if (program_ && def_.sizeable && isVisible()) program_->dispatch(def_.name, Event::Resize);
+    if (!program_ || !def_.sizeable || !isVisible()) return;
+    // A pass that shows a message box waits in it; sizes the window goes through
+    // meanwhile (the rest of a drag) start no pass of their own. They are drawn
+    // once the box is closed, and that pass does not repeat the message.
+    if (passing_) {
+        resizedDuringPass_ = true;
+        return;
+    }
+    const QPointer<FormWindow> self(this);
+    auto* desk = dynamic_cast<QtDesk*>(&program_->desk);
+    passing_ = true;
+    resizedDuringPass_ = false;
+    program_->dispatch(def_.name, Event::Resize);
+    while (self && resizedDuringPass_ && isVisible()) {
+        resizedDuringPass_ = false;
+        if (desk) desk->holdRepeatedMessage(true);
+        program_->dispatch(def_.name, Event::Resize);
+        if (desk) desk->holdRepeatedMessage(false);
+    }
+    if (self) passing_ = false;
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -54,6 +54,8 @@ private:
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::map<std::string, QObject*> controls_;
+    bool passing_ = false;            // a Resize pass is running (perhaps in its message box)
+    bool resizedDuringPass_ = false;  // and the size changed meanwhile
 };
 
 }  // namespace velmora

@@ -235,6 +235,8 @@ void QtDesk::beginCommand() {
 void QtDesk::endCommand() { group_ = 0; }
 
 void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
+    if (holdRepeated_ && text == lastMessage_) return;
+    lastMessage_ = text;
     QWidget* parent = QApplication::activeWindow();
     if (!parent) parent = window("frmMain");
     presenter_(parent, text, title, icon);

@@ -59,6 +59,9 @@ public:
     void setFocus(const std::string& control) override;
     std::string focus() const override;
 
+    // While on, a message box with the same text as the last one shown is not shown again.
+    void holdRepeatedMessage(bool on) { holdRepeated_ = on; }
+
     void beginCommand() override;
     void endCommand() override;
     void message(const std::string& text, const std::string& title, Icon icon) override;
@@ -81,6 +84,8 @@ private:
     std::map<std::string, QPointer<FormWindow>> windows_;
     MessagePresenter presenter_;
     std::function<void()> helpOpener_;
+    bool holdRepeated_ = false;
+    std::string lastMessage_;
     unsigned group_ = 0;      // the running command's undo group, 0 between commands
     unsigned lastGroup_ = 0;
 };
