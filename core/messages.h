@@ -82,4 +82,9 @@ inline constexpr const char* kMemNoRoom =
 // The size label when the typed size is beyond what can be computed
 inline constexpr const char* kMemSizeOutOfRange = "範囲外";
 
+// Files dropped on the main window
+inline constexpr const char* kDropOneFile = "ファイルは 1 つずつドロップしてください。";
+inline constexpr const char* kDropFolder = "フォルダーは読み込めません。.mat ファイルをドロップしてください。";
+inline constexpr const char* kDropNotMat = "ドロップで読み込めるのは .mat ファイルだけです。";
+
 }  // namespace velmora::msg

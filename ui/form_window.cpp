@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 #include "core/program.h"
+#include "files/files.h"
 #include "ui/file_lists.h"
 #include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
@@ -279,6 +281,13 @@ void FormWindow::build() {
     }
 
     describe();
+    // A .mat file dropped anywhere on the main window, its text areas included, is loaded into A.
+    if (def_.name == "frmMain") {
+        setAcceptDrops(true);
+        for (const char* area : {"rtxtA", "rtxtB"})
+            if (auto* e = qobject_cast<MatrixTextEdit*>(control(area)))
+                e->setFileDropHandler([this](const QStringList& paths) { dropFiles(paths); });
+    }
 
     // The designed outer size less a usual frame, but never cutting off a control.
     const int clientW = std::max(def_.width - 120, right + 105);
@@ -395,6 +404,36 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
         if (desk) desk->holdRepeatedMessage(false);
     }
     if (self) passing_ = false;
+}
+
+void FormWindow::dropFiles(const QStringList& paths) {
+    if (!program_) return;
+    std::vector<std::string> files;
+    for (const QString& path : paths) files.push_back(path.toStdString());
+    // After the drop has finished: the drag source is not kept waiting by a message box.
+    QMetaObject::invokeMethod(
+        this, [this, files] { velmora::dropFiles(*program_, files); }, Qt::QueuedConnection);
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptDrops() && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptDrops() && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QWidget::dragMoveEvent(event);
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (!acceptDrops() || files.isEmpty()) return QWidget::dropEvent(event);
+    event->acceptProposedAction();
+    dropFiles(files);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

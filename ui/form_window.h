@@ -41,6 +41,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void build();
@@ -48,6 +51,7 @@ private:
     void describe();
     void wire(const ControlDef& c, QObject* object);
     void dispatch(const std::string& control, int event, int key = 0);
+    void dropFiles(const QStringList& paths);
 
     const FormDef& def_;
     Program* program_;

@@ -1,5 +1,6 @@
 #include "ui/matrix_text_edit.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -37,6 +38,14 @@ bool hasFullWidthNumberChars(const QString& text) {
     for (QChar c : text)
         if (halfWidth(c.unicode())) return true;
     return false;
+}
+
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
 }
 
 QValidator::State HalfWidthValidator::validate(QString& input, int&) const {
@@ -182,6 +191,34 @@ void MatrixTextEdit::insertText(const QMimeData* source) {
     QString all = toPlainText();
     all.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), inserted);
     setFullText(fromWidgetText(all));
+}
+
+// Files are loaded, not inserted as their paths.
+void MatrixTextEdit::dragEnterEvent(QDragEnterEvent* e) {
+    if (droppedFiles(e->mimeData()).isEmpty()) return QPlainTextEdit::dragEnterEvent(e);
+    if (fileDrop_)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void MatrixTextEdit::dragMoveEvent(QDragMoveEvent* e) {
+    if (droppedFiles(e->mimeData()).isEmpty()) return QPlainTextEdit::dragMoveEvent(e);
+    if (fileDrop_)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void MatrixTextEdit::dropEvent(QDropEvent* e) {
+    const QStringList files = droppedFiles(e->mimeData());
+    if (files.isEmpty()) return QPlainTextEdit::dropEvent(e);
+    if (!fileDrop_) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    fileDrop_(files);
 }
 
 }  // namespace velmora

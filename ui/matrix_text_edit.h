@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QValidator>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ namespace velmora {
 // the full-width space; every other character stays as it is.
 QString halfWidthNumberChars(const QString& text);
 bool hasFullWidthNumberChars(const QString& text);
+// The local files among dropped data (urls), as paths.
+QStringList droppedFiles(const QMimeData* data);
 
 // Converts full-width number characters in a one-line box as they are typed or pasted.
 class HalfWidthValidator : public QValidator {
@@ -43,6 +46,9 @@ public:
     // Whether the text is held but not shown.
     bool holding() const { return held_.has_value(); }
 
+    // What a drop of local files does (their paths); without it such a drop is refused.
+    void setFileDropHandler(std::function<void(const QStringList&)> handler) { fileDrop_ = std::move(handler); }
+
     // Too long a line or too many lines to lay out quickly.
     static bool tooLargeToShow(std::string_view text);
 
@@ -58,11 +64,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void insertText(const QMimeData* source);
     void forgetHistory();
 
+    std::function<void(const QStringList&)> fileDrop_;
     std::optional<std::string> held_;
     std::size_t undoBytes_ = 0;  // bytes of the replacements in the history
     unsigned lastGroup_ = 0;     // group of the last replacement

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSpacerItem>
+#include <memory>
 
 #include "core/program.h"
 #include "ui/form_window.h"
@@ -74,11 +77,24 @@ private:
 
 }  // namespace
 
+QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
+    auto* box = new QMessageBox(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                                QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent);
+    box->setObjectName("messageBox");
+    // A box is as wide as its text, which can be narrower than its title ("ファイルエラー"
+    // under "ファイル読み込み"): room for the whole title beside the window's own buttons.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleWidth = metrics.horizontalAdvance(box->windowTitle()) * 5 / 4 + 140;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    return box;
+}
+
 QtDesk::QtDesk() {
     presenter_ = [](QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
-        QMessageBox box(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent);
-        box.exec();
+        std::unique_ptr<QMessageBox> box(makeMessageBox(parent, text, title, icon));
+        box->exec();
     };
 }
 

@@ -12,6 +12,7 @@
 #include "core/layout.h"
 
 class QAction;
+class QMessageBox;
 
 namespace velmora {
 
@@ -19,6 +20,9 @@ class Program;
 
 // Shows a message box. The desktop shows a modal QMessageBox; tests replace it.
 using MessagePresenter = std::function<void(QWidget* parent, const std::string& text, const std::string& title, Icon icon)>;
+
+// The program's message box: modal when run, one OK button, wide enough for its title.
+QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon);
 
 // Pixels for a length in twips at the screen's logical resolution.
 int twipsToPixels(double twips);

@@ -4,7 +4,12 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QMenu>
 #include <QMimeData>
@@ -17,6 +22,7 @@
 #include "gui_fixture.h"
 #include "ui/file_lists.h"
 #include "ui/graph_window.h"
+#include "ui/help_window.h"
 #include "ui/translation.h"
 
 namespace fs = std::filesystem;
@@ -619,4 +625,136 @@ TEST_F(DesktopTest, UndoHistoryStaysBounded) {
         undo("frmMain", "rtxtA");
         EXPECT_TRUE(p.textA() == medium + std::to_string(38 - i)) << i;
     }
+}
+
+// ---- smaller things ----------------------------------------------------------
+
+TEST_F(DesktopTest, DroppedFilesOnTheMainWindow) {
+    const fs::path dir = fs::temp_directory_path() / ("velmora-drop-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "m.mat", std::ios::binary) << "1\t2\r\n3\t4\r\n";
+    std::ofstream(dir / "b.txt", std::ios::binary) << "9";
+    auto urls = [&](std::initializer_list<const char*> names) {
+        auto* data = new QMimeData;
+        QList<QUrl> list;
+        for (const char* n : names) list << QUrl::fromLocalFile(QString::fromStdString((dir / n).string()));
+        data->setUrls(list);
+        return data;
+    };
+    struct Case {
+        const char* target;  // where the files are dropped
+        std::initializer_list<const char*> files;
+        const char* message;  // nullptr: loaded
+    } cases[] = {
+        {"rtxtA", {"m.mat"}, nullptr},     {"window", {"m.mat"}, nullptr},
+        {"rtxtB", {"m.mat"}, nullptr},     {"rtxtA", {"b.txt"}, velmora::msg::kDropNotMat},
+        {"window", {"folder"}, velmora::msg::kDropFolder},
+        {"rtxtA", {"m.mat", "b.txt"}, velmora::msg::kDropOneFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + *c.files.begin());
+        p.setTextA("typed");
+        p.setTextB("");
+        desk.setCaption("frmMain", "Velmora");
+        messages.clear();
+        QWidget* target = std::string(c.target) == "window"
+                              ? static_cast<QWidget*>(form("frmMain"))
+                              : area("frmMain", c.target)->viewport();
+        std::unique_ptr<QMimeData> data(urls(c.files));
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        QApplication::processEvents();
+        EXPECT_EQ(p.textB(), "");  // never the path as text
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], c.message);
+            EXPECT_EQ(p.textA(), "typed");
+        } else {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(p.textA(), "1\t2\r\n3\t4\r\n");
+            EXPECT_EQ(desk.caption("frmMain"), "Velmora: m.mat");
+            EXPECT_EQ(ws.appPath, dir.string());
+            undo("frmMain", "rtxtA");  // and the typed text is one undo away
+            EXPECT_EQ(p.textA(), "typed");
+        }
+    }
+    // the C window does not take files (it cannot load them) and never inserts their paths
+    click("frmMain", "cmdOpenC");
+    std::unique_ptr<QMimeData> data(urls({"m.mat"}));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area("frmC", "rtxtC")->viewport(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(p.textC(), "");
+    fs::remove_all(dir);
+}
+
+TEST_F(DesktopTest, MessageBoxIsWideEnoughForItsTitle) {
+    struct Case {
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {velmora::msg::kFileError, velmora::msg::kLoadTitle},
+        {velmora::msg::kFileError, velmora::msg::kSaveTitle},
+        {"OK", "Velmora"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::unique_ptr<QMessageBox> box(
+            velmora::makeMessageBox(form("frmMain"), c.text, c.title, velmora::Icon::Exclamation));
+        box->show();
+        QApplication::processEvents();
+        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromUtf8(c.title)) + 100);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+        box->hide();
+    }
+}
+
+TEST_F(DesktopTest, HelpIsRegularWeightInThePalettesColours) {
+    velmora::HelpWindow help;
+    help.showIndex();
+    QApplication::processEvents();
+    EXPECT_FALSE(help.browser()->font().bold());
+    EXPECT_FALSE(QFontInfo(help.browser()->font()).bold());
+    // a dark palette: the tables and examples take its colours, not fixed light ones
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(50, 50, 60));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    help.setPalette(dark);
+    QApplication::processEvents();
+    const QString css = help.browser()->document()->defaultStyleSheet();
+    EXPECT_TRUE(css.contains(QColor(50, 50, 60).name())) << css.toStdString();
+    EXPECT_TRUE(css.contains(QColor(230, 230, 230).name()));
+    const QString html = help.browser()->document()->toHtml();
+    EXPECT_FALSE(html.contains(QStringLiteral("#e8ecf4")));
+    EXPECT_FALSE(html.contains(QStringLiteral("#f4f4f4")));
+    help.hide();
+}
+
+TEST_F(DesktopTest, LoadDialogHighlightsNoFileBeforeOneIsChosen) {
+    const fs::path dir = fs::temp_directory_path() / ("velmora-highlight-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* n : {"a.mat", "b.mat"}) std::ofstream(dir / n) << "1";
+    ws.appPath = dir.string();
+    menu("mnuFileLoad");
+    activate(form("frmLoad"));
+    auto* list = widget<velmora::FileList>("frmLoad", "fileLoad");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(focused(), "frmLoad.fileLoad");
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(list->currentIndex().isValid());  // nothing drawn as current
+    // the keyboard still chooses: Down takes the first file
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->selectedName(), "a.mat");
+    fs::remove_all(dir);
 }
