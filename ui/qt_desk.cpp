@@ -16,6 +16,7 @@
 #include "ui/form_window.h"
 #include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
+#include "ui/task_bar.h"
 
 namespace velmora {
 
@@ -138,6 +139,7 @@ void QtDesk::createForm(const std::string& form) {
 
 void QtDesk::showForm(const std::string& form) {
     if (FormWindow* w = window(form)) {
+        if (form != "frmMain") keepOffTaskBar(w);
         w->show();
         w->raise();
         w->activateWindow();
