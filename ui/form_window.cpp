@@ -20,6 +20,7 @@
 
 #include "core/program.h"
 #include "files/files.h"
+#include "ui/command_button.h"
 #include "ui/file_lists.h"
 #include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
@@ -47,23 +48,6 @@ protected:
 
 private:
     std::function<void()> onFocus_;
-};
-
-// A command button that Enter presses as well as Space.
-class CommandButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (isEnabled()) click();
-            event->accept();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
 };
 
 // Standard shortcuts of menu items, shown in the menus.

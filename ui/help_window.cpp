@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "ui/command_button.h"
 #include "ui/form_window.h"
 #include "ui/qt_desk.h"
 
@@ -52,9 +53,9 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Velmora ヘルプ"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("戻る"), this);
-    auto* forward = new QPushButton(QStringLiteral("進む"), this);
-    auto* home = new QPushButton(QStringLiteral("目次"), this);
+    auto* back = new CommandButton(QStringLiteral("戻る"), this);
+    auto* forward = new CommandButton(QStringLiteral("進む"), this);
+    auto* home = new CommandButton(QStringLiteral("目次"), this);
     back->setObjectName("helpBack");
     forward->setObjectName("helpForward");
     home->setObjectName("helpHome");

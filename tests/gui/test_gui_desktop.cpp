@@ -172,6 +172,16 @@ TEST_F(DesktopTest, EnterPressesTheFocusedButton) {
     trans->setFocus();
     QTest::keyClick(trans, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(p.textA(), " 3\r\n 4\r\n");
+    // and in the help window
+    velmora::HelpWindow help;
+    help.showIndex();
+    help.browser()->setSource(QUrl(QString::fromLatin1(velmora::kHelpIndexUrl) + "#keyboard"));
+    auto* home = help.findChild<QPushButton*>("helpHome");
+    ASSERT_NE(home, nullptr);
+    home->setFocus();
+    QTest::keyClick(home, Qt::Key_Return);
+    EXPECT_EQ(help.browser()->source(), QUrl(QString::fromLatin1(velmora::kHelpIndexUrl)));
+    help.hide();
 }
 
 TEST_F(DesktopTest, EscapeCancelsTheDialogsAndClosesAbout) {
