@@ -6,11 +6,13 @@
 #include "core/program.h"
 #include "ui/help_window.h"
 #include "ui/qt_desk.h"
+#include "ui/translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setFont(velmora::gothicFont(9));
+    velmora::installQtJapanese();
 
     velmora::Registry registry;
     velmora::registerAll(registry);

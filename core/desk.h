@@ -41,6 +41,10 @@ public:
     virtual void setFocus(const std::string& control) = 0;
     virtual std::string focus() const = 0;
 
+    // One command begins and ends: every text it sets is one step for undo.
+    virtual void beginCommand() {}
+    virtual void endCommand() {}
+
     // A modal message box with one OK button.
     virtual void message(const std::string& text, const std::string& title, Icon icon) = 0;
     // Ends the program: every window closes.

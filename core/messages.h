@@ -137,5 +137,9 @@ inline constexpr const char* kCheckPivoting =
     "ピボット選択なしの消去では精度が足りないため、部分ピボット選択で計算し直しました。";
 inline constexpr const char* kIllConditionedHead = "行列の条件数が非常に大きいため (約 ";
 inline constexpr const char* kIllConditionedTail = ")、結果の精度は保証できません。";
+// Files dropped on the main window
+inline constexpr const char* kDropOneFile = "ファイルは 1 つずつドロップしてください。";
+inline constexpr const char* kDropFolder = "フォルダーは読み込めません。.mat ファイルをドロップしてください。";
+inline constexpr const char* kDropNotMat = "ドロップで読み込めるのは .mat ファイルだけです。";
 
 }  // namespace velmora::msg

@@ -24,6 +24,7 @@ void Program::runGuarded(const Handler& handler, int keyCode) {
     }
     inCommand_ = true;
     saved_.clear();
+    desk.beginCommand();
     std::string failure, title = "Velmora";
     Icon icon = Icon::None;
     try {
@@ -48,6 +49,7 @@ void Program::runGuarded(const Handler& handler, int keyCode) {
         }
     }
     saved_.clear();
+    desk.endCommand();
     inCommand_ = false;
     if (!failure.empty()) message(failure, title, icon);
 }

@@ -29,6 +29,10 @@ public:
     // put back. Returns false when nothing is wired there.
     bool dispatch(const std::string& control, Event event, int keyCode = 0);
 
+    // Runs a handler that no control is wired to (a file dropped on a window)
+    // inside the same boundary as dispatch.
+    void runCommand(const Handler& handler) { runGuarded(handler, 0); }
+
     // Forms: load runs the form's load handler once; show loads first.
     void loadForm(const std::string& form);
     void showForm(const std::string& form);

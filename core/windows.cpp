@@ -60,10 +60,14 @@ void registerMainWindow(Registry& r) {
            }});
     r.add({"frmMain.cmdEnd", Event::Click, quit, {"quit"}, Output::None, "終了: プログラムを終わる"});
     r.add({"frmMain.mnuFileEnd", Event::Click, quit});
-    r.add({"frmMain.cmdAM", Event::Click, [](Program& p, int) { p.ws.memText = p.textA(); }});
-    r.add({"frmMain.cmdMA", Event::Click, [](Program& p, int) { p.setTextA(p.ws.memText); }});
-    r.add({"frmMain.cmdBM", Event::Click, [](Program& p, int) { p.ws.memText = p.textB(); }});
-    r.add({"frmMain.cmdMB", Event::Click, [](Program& p, int) { p.setTextB(p.ws.memText); }});
+    r.add({"frmMain.cmdAM", Event::Click, [](Program& p, int) { p.ws.memText = p.textA(); },
+           {}, Output::None, "M: A のテキストを記憶する"});
+    r.add({"frmMain.cmdMA", Event::Click, [](Program& p, int) { p.setTextA(p.ws.memText); },
+           {}, Output::None, "RM: 記憶したテキストを A に書く"});
+    r.add({"frmMain.cmdBM", Event::Click, [](Program& p, int) { p.ws.memText = p.textB(); },
+           {}, Output::None, "M: B のテキストを記憶する"});
+    r.add({"frmMain.cmdMB", Event::Click, [](Program& p, int) { p.setTextB(p.ws.memText); },
+           {}, Output::None, "RM: 記憶したテキストを B に書く"});
     r.add({"frmMain.cmdExch", Event::Click,
            [](Program& p, int) {
                std::string a = p.textA();
@@ -76,11 +80,11 @@ void registerMainWindow(Registry& r) {
                p.desk.setEnabled("frmMain.cmdEigenVector", false);
                p.setTextA("");
                p.desk.setFocus(kA);
-           }});
+           }, {}, Output::None, "A 消去: A のテキストを消す"});
     r.add({"frmMain.cmdBDel", Event::Click, [](Program& p, int) {
                p.setTextB("");
                p.desk.setFocus(kB);
-           }});
+           }, {}, Output::None, "B 消去: B のテキストを消す"});
     r.add({"frmMain.cmdClear", Event::Click, [](Program& p, int) {
                p.setTextA("");
                p.setTextB("");
@@ -90,14 +94,14 @@ void registerMainWindow(Registry& r) {
                p.desk.setEnabled("frmMain.cmdEigenVector", false);
                p.desk.setCaption("frmMain", p.ws.mainCaption);
                p.desk.setFocus(kA);
-           }});
+           }, {}, Output::None, "全消去: A, B, C のテキストと N を消す"});
     r.add({"frmMain.cmdN", Event::Click, [](Program& p, int) {
                p.setText("frmMain.txtN", "");
                p.desk.setVisible("frmMain.lblN", true);
                p.desk.setVisible("frmMain.picArrow", true);
                p.desk.setVisible("frmMain.txtN", true);
                p.desk.setFocus("frmMain.txtN");
-           }});
+           }, {}, Output::None, "行列の N 乗: N を入力する欄を出す (Enter で A の N 乗を B に書く)"});
     r.add({"frmMain.lblN", Event::Click, closeExponentBox});
     r.add({"frmMain.picArrow", Event::Click, closeExponentBox});
     r.add({"frmMain.cmdLP", Event::Click,
@@ -106,14 +110,18 @@ void registerMainWindow(Registry& r) {
                p.setMatB();
            },
            {"lp"}, Output::None, "線形計画法: A と B を読むだけ"});
-    r.add({"frmMain.cmdOpenC", Event::Click, [](Program& p, int) { p.showForm("frmC"); }});
+    r.add({"frmMain.cmdOpenC", Event::Click, [](Program& p, int) { p.showForm("frmC"); },
+           {}, Output::None, "Cを開く: 行列 C のウィンドウを開く"});
 }
 
 void registerCWindow(Registry& r) {
     r.add({"frmC", Event::Load, [](Program& p, int) { p.setTextC(""); }});
-    r.add({"frmC.cmdCM", Event::Click, [](Program& p, int) { p.ws.memText = p.textC(); }});
-    r.add({"frmC.cmdMC", Event::Click, [](Program& p, int) { p.setTextC(p.ws.memText); }});
-    r.add({"frmC.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm("frmC"); }});
+    r.add({"frmC.cmdCM", Event::Click, [](Program& p, int) { p.ws.memText = p.textC(); },
+           {}, Output::None, "M: C のテキストを記憶する"});
+    r.add({"frmC.cmdMC", Event::Click, [](Program& p, int) { p.setTextC(p.ws.memText); },
+           {}, Output::None, "RM: 記憶したテキストを C に書く"});
+    r.add({"frmC.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm("frmC"); },
+           {}, Output::None, "閉じる: C のウィンドウを閉じる (C のテキストは消える)"});
     r.add({"frmC.cmdHomotopy", Event::Click, [](Program& p, int) {
                if (p.desk.visible("frmC.lblT")) {
                    p.desk.setVisible("frmC.lblT", false);
@@ -123,7 +131,7 @@ void registerCWindow(Registry& r) {
                    p.desk.setVisible("frmC.txtT", true);
                    p.desk.setFocus("frmC.txtT");
                }
-           }});
+           }, {}, Output::None, "A=tB+(1-t)C: t を入力する欄を出す・隠す (Enter で tB+(1-t)C を A に書く)"});
     r.add({"frmC.txtT", Event::KeyDown, homotopy, {"homotopy"}, Output::A,
            "A=tB+(1-t)C: t (-t) で B と C を混ぜて A に書く"});
 }

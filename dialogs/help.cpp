@@ -23,7 +23,8 @@ void registerDialogs(Registry& r) {
     r.add({"frmMain.mnuHelpIndex", Event::Click, showHelp});
     r.add({"frmMain.mnuHelpVer", Event::Click, showAbout});
     r.add({"frmMain.Label1", Event::Click, showAbout});
-    r.add({"frmMe.cmdOK", Event::Click, [](Program& p, int) { p.unloadForm("frmMe"); }});
+    r.add({"frmMe.cmdOK", Event::Click, [](Program& p, int) { p.unloadForm("frmMe"); }, {}, Output::None,
+           "OK: バージョン情報を閉じる (Esc)"});
 }
 
 }  // namespace velmora

@@ -100,8 +100,11 @@ void registerMemoryDialogs(Registry& r) {
         r.add({form, Event::Load, [&d](Program& p, int) { load(d, p); }});
         r.add({d.rowBox, Event::Change, [&d](Program& p, int) { change(d, p); }});
         r.add({d.colBox, Event::Change, [&d](Program& p, int) { change(d, p); }});
-        r.add({form + ".cmdOK", Event::Click, [&d](Program& p, int) { ok(d, p); }});
-        r.add({form + ".cmdCancel", Event::Click, [&d](Program& p, int) { p.unloadForm(d.form); }});
+        const std::string matrix(1, form.back());
+        r.add({form + ".cmdOK", Event::Click, [&d](Program& p, int) { ok(d, p); }, {}, Output::None,
+               "OK: 行列 " + matrix + " の記憶領域をこの大きさで作り直す (入っていた値は消える)"});
+        r.add({form + ".cmdCancel", Event::Click, [&d](Program& p, int) { p.unloadForm(d.form); }, {}, Output::None,
+               "Cancel: 何も変えずに閉じる (Esc)"});
     }
 }
 

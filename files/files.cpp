@@ -1,5 +1,8 @@
 #include "files/files.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "core/messages.h"
 #include "core/program.h"
 #include "files/listing.h"
@@ -49,16 +52,45 @@ void fileSaveFocus(Program& p, int) {
 
 }  // namespace
 
-void loadSelectedFile(Program& p) {
-    const std::string folder = p.desk.listPath(kDirLoad);
+namespace {
+
+// Loads the file `name` of `folder` into the A text.
+void loadIntoA(Program& p, const std::string& folder, const std::string& name) {
     p.ws.appPath = folder;
-    const std::string name = p.desk.listSelection(kFileLoad);
     const std::string text = readMatrixFile(joinFolder(folder, name), [&p] {
         p.message(msg::kFileError, msg::kLoadTitle, Icon::Exclamation);
     });
     p.setTextA(text);
     p.desk.setCaption("frmMain", p.ws.mainCaption + ": " + name);
+}
+
+}  // namespace
+
+void loadSelectedFile(Program& p) {
+    loadIntoA(p, p.desk.listPath(kDirLoad), p.desk.listSelection(kFileLoad));
     p.unloadForm("frmLoad");
+}
+
+void dropFiles(Program& p, const std::vector<std::string>& paths) {
+    p.runCommand([&paths](Program& p, int) {
+        if (paths.size() != 1) {
+            p.message(msg::kDropOneFile);
+            return;
+        }
+        const std::filesystem::path path(paths.front());
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            p.message(msg::kDropFolder);
+            return;
+        }
+        std::string ext = path.extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".mat") {  // the load dialog lists *.MAT in any case
+            p.message(msg::kDropNotMat);
+            return;
+        }
+        loadIntoA(p, path.parent_path().string(), path.filename().string());
+    });
 }
 
 void saveTypedFile(Program& p) {
@@ -80,14 +112,18 @@ void registerFiles(Registry& r) {
     r.add({"frmMain.mnuFileLoad", Event::Click, openLoad});
     r.add({"frmLoad.dirLoad", Event::Change, [](Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }});
     r.add({"frmLoad.fileLoad", Event::DblClick, [](Program& p, int) { loadSelectedFile(p); }});
-    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }});
-    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }});
+    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }, {}, Output::None,
+           "OK: 選んだファイルを A に読み込む"});
+    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }, {}, Output::None,
+           "Cancel: 読み込まずに閉じる (Esc)"});
 
     r.add({"frmMain.mnuFileSave", Event::Click, openSave});
     r.add({"frmSave.dirSave", Event::Change, [](Program& p, int) { followFolder(p, kDirSave, kFileSave); }});
     r.add({"frmSave.fileSave", Event::GotFocus, fileSaveFocus});
-    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }});
-    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }});
+    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }, {}, Output::None,
+           "OK: A のテキストを入力した名前のファイルに保存する"});
+    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }, {}, Output::None,
+           "Cancel: 保存せずに閉じる (Esc)"});
 }
 
 }  // namespace velmora

@@ -139,7 +139,8 @@ void registerGraph(Registry& r) {
            Output::C, "ABの相関図: A と B の値の組を点で描き、回帰直線を引く (回帰直線の式は C に書く)"});
     r.add({"frmMain.mnuGraphComplex", Event::Click, [](Program& p, int) { mnuGraphComplex_Click(p); }, {"graphc"},
            Output::None, "Aの複素平面図: 2 列の A の各行を複素平面上の点として描く"});
-    r.add({"frmGraph.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm(kGraphForm); }});
+    r.add({"frmGraph.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm(kGraphForm); }, {}, Output::None,
+           "Close: グラフのウィンドウを閉じる"});
     r.add({"frmGraph", Event::Resize, [](Program& p, int) { Form_Resize(p); }});
 }
 

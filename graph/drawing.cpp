@@ -199,4 +199,21 @@ std::vector<GraphOp> drawPass(double w0, double h0, const GraphData& d) {
     return std::move(p.ops);
 }
 
+std::vector<GraphOp> flatComplexDots(double w0, double h0, const GraphData& d) {
+    std::vector<GraphOp> dots;
+    if (d.graphTitle != "C" || (d.vecXMax != d.vecXMin && d.vecYMax != d.vecYMin)) return dots;
+    if (!finite(w0) || !finite(h0)) return dots;
+    const double W = std::max(0.0, w0 - 240);
+    const double H = std::max(0.0, h0 - 720);
+    if (W <= 0 || H <= 0) return dots;
+    const std::size_t n = std::min({static_cast<std::size_t>(std::max(0, d.graphCount)), d.vecX.size(), d.vecY.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        // The axis without a range has its one value in the middle of the plot area.
+        const double x = d.vecXMax == d.vecXMin ? W / 2 : across(d.vecX[i], d.vecXMin, d.vecXMax, W);
+        const double y = d.vecYMax == d.vecYMin ? H / 2 : up(d.vecY[i], d.vecYMin, d.vecYMax, H);
+        if (finite(x) && finite(y)) dots.push_back({GraphOpKind::Dot, x, y, 0, 0, kBlue});
+    }
+    return dots;
+}
+
 }  // namespace velmora

@@ -65,4 +65,12 @@ inline constexpr double kGraphMargin = 600;
 // be finite numbers is left out.
 std::vector<GraphOp> drawPass(double w0, double h0, const GraphData& data);
 
+// A complex-plane diagram whose points all have the same real part, or all
+// the same imaginary part, has no scale for that axis, and its pass draws no
+// point. The desktop shows the points all the same: this gives them as blue
+// dots (to draw 6 pixels wide), with the coordinate of the axis without a
+// range in the middle of the plot area and the other one mapped as usual.
+// Empty for every other graph.
+std::vector<GraphOp> flatComplexDots(double w0, double h0, const GraphData& data);
+
 }  // namespace velmora

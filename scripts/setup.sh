@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libexpat1-dev
-          fonts-noto-cjk xvfb xauth liblapacke-dev libopenblas-dev)
+          fonts-noto-cjk xvfb xauth liblapacke-dev libopenblas-dev qt6-translations-l10n
+          libxcb1-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

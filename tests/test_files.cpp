@@ -537,3 +537,41 @@ TEST(Session, BadListEventsAreUsageErrors) {
         EXPECT_THROW(runSession(session.dump(), "/"), UsageError) << bad[i].dump();
     }
 }
+
+// A file dropped on the main window loads as the load dialog loads it; what
+// cannot be loaded that way gives one message and changes nothing.
+TEST(DropFiles, OneMatFileLoadsLikeTheDialogAndTheRestIsRefused) {
+    TempDir dir;
+    fs::create_directory(dir / "sub.mat");
+    put(dir / "m.MAT", "1\t2\r\n3\t4\r\n");
+    put(dir / "n.mat", "5\r\n");
+    put(dir / "notes.txt", "7\r\n");
+    struct Case {
+        std::vector<std::string> paths;
+        const char* message;  // nullptr: loaded
+        const char* a;
+        const char* caption;
+    } cases[] = {
+        {{(dir / "m.MAT").string()}, nullptr, "1\t2\r\n3\t4\r\n", "Velmora: m.MAT"},
+        {{(dir / "n.mat").string(), (dir / "m.MAT").string()}, msg::kDropOneFile, "typed", "Velmora"},
+        {{}, msg::kDropOneFile, "typed", "Velmora"},
+        {{(dir / "sub.mat").string()}, msg::kDropFolder, "typed", "Velmora"},
+        {{(dir / "notes.txt").string()}, msg::kDropNotMat, "typed", "Velmora"},
+        {{(dir / "gone.mat").string()}, msg::kFileError, "\r\n", "Velmora: gone.mat"},  // as the dialog: a file error
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paths.empty() ? std::string("none") : c.paths.front());
+        Desktop d;
+        d.setA("typed");
+        dropFiles(d.p, c.paths);
+        if (c.message) {
+            ASSERT_FALSE(d.messages().empty());
+            EXPECT_EQ(d.messages().front(), c.message);
+        } else {
+            EXPECT_TRUE(d.messages().empty());
+            EXPECT_EQ(d.ws.appPath, dir.str());  // the next load dialog opens here
+        }
+        EXPECT_EQ(d.A(), c.a);
+        EXPECT_EQ(d.desk.caption("frmMain"), c.caption);
+    }
+}

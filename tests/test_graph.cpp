@@ -540,3 +540,27 @@ TEST(GraphSession, ResizeEventsAndTheirErrors) {
     EXPECT_EQ(ops.back(), nlohmann::json({{"op", "line"}, {"x1", 600.0}, {"y1", 7680.5}, {"x2", 600.0}, {"y2", 600.0},
                                          {"color", {0, 0, 0}}}));
 }
+
+// Points on a line parallel to an axis: the pass draws none, the desktop shows
+// them with the coordinate that has no range in the middle of the plot area.
+TEST(FlatComplexDots, MiddleOfTheAxisWithoutARange) {
+    struct Case {
+        const char* name;
+        GraphData data;
+        std::vector<std::pair<double, double>> at;
+    } cases[] = {
+        {"one real part", pairs("C", {1, 1, 1}, {1, 3, 2}),
+         {{kW / 2, kH - kM}, {kW / 2, kM}, {kW / 2, (kH - kM) - (kH - 2 * kM) * 1 / 2}}},
+        {"on the real axis", pairs("C", {2, -2}, {0, 0}), {{kW - kM, kH / 2}, {kM, kH / 2}}},
+        {"one point", pairs("C", {5}, {5}), {{kW / 2, kH / 2}}},
+        {"ordinary diagram", pairs("C", {1, 2}, {3, 4}), {}},
+        {"not a complex diagram", pairs("B", {1, 1}, {1, 2}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dots = flatComplexDots(6735, 6735, c.data);
+        ASSERT_EQ(dots.size(), c.at.size());
+        for (std::size_t i = 0; i < dots.size(); ++i) EXPECT_EQ(dots[i], dotOp(c.at[i].first, c.at[i].second));
+    }
+    EXPECT_TRUE(flatComplexDots(100, 100, pairs("C", {1, 1}, {1, 2})).empty());  // no plot area
+}

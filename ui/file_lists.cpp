@@ -85,6 +85,14 @@ void FileList::selectName(const std::string& name) {
         }
 }
 
+void FileList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Taking the focus makes Qt's view current on its first row, drawn as if
+    // chosen; with nothing selected there is no current row (Down picks the first).
+    if (selectedItems().isEmpty() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void FileList::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);

@@ -6,15 +6,21 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/program.h"
+#include "files/files.h"
+#include "ui/command_button.h"
 #include "ui/file_lists.h"
 #include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
@@ -44,6 +50,63 @@ private:
     std::function<void()> onFocus_;
 };
 
+// Standard shortcuts of menu items, shown in the menus.
+struct MenuShortcut {
+    const char* item;
+    QKeyCombination keys;
+};
+constexpr MenuShortcut kMenuShortcuts[] = {
+    {"mnuFileLoad", Qt::CTRL | Qt::Key_O},
+    {"mnuFileSave", Qt::CTRL | Qt::Key_S},
+    {"mnuFileEnd", Qt::CTRL | Qt::Key_Q},
+    {"mnuHelpHelp", QKeyCombination(Qt::Key_F1)},
+};
+
+// Names for assistive technology where the caption alone does not say what a
+// control is; text boxes without an entry here take the caption of their label.
+struct AccessibleName {
+    const char* form;
+    const char* control;
+    const char* name;
+};
+constexpr AccessibleName kAccessibleNames[] = {
+    {"frmMain", "rtxtA", "行列 A"},
+    {"frmMain", "rtxtB", "行列 B"},
+    {"frmMain", "txtN", "N"},
+    {"frmMain", "picArrow", "N 乗の入力を閉じる"},
+    {"frmMain", "cmdAM", "M (行列 A を記憶)"},
+    {"frmMain", "cmdMA", "RM (記憶を行列 A へ)"},
+    {"frmMain", "cmdBM", "M (行列 B を記憶)"},
+    {"frmMain", "cmdMB", "RM (記憶を行列 B へ)"},
+    {"frmC", "rtxtC", "行列 C"},
+    {"frmC", "txtT", "t"},
+    {"frmC", "cmdCM", "M (行列 C を記憶)"},
+    {"frmC", "cmdMC", "RM (記憶を行列 C へ)"},
+    {"frmLoad", "dirLoad", "フォルダー"},
+    {"frmLoad", "fileLoad", "ファイル"},
+    {"frmSave", "txtFname", "ファイル名"},
+    {"frmSave", "dirSave", "フォルダー"},
+    {"frmSave", "fileSave", "ファイル"},
+    {"frmGraph", "picGraph", "グラフ"},
+};
+
+// Labels that name a control: the label is its buddy.
+struct Buddy {
+    const char* form;
+    const char* label;
+    const char* control;
+};
+constexpr Buddy kBuddies[] = {
+    {"frmMain", "lblA", "rtxtA"},          {"frmMain", "lblB", "rtxtB"},
+    {"frmMain", "lblN", "txtN"},           {"frmC", "lblC", "rtxtC"},
+    {"frmC", "lblT", "txtT"},              {"frmMatA", "lblMatATate", "txtATate"},
+    {"frmMatA", "lblMatAYoko", "txtAYoko"}, {"frmMatA", "Label1", "lblMatASize"},
+    {"frmMatB", "Label1(0)", "txtBTate"},  {"frmMatB", "Label1(1)", "txtBYoko"},
+    {"frmMatB", "Label1(2)", "lblMatBSize"}, {"frmMatC", "lblCTate", "txtMatCTate"},
+    {"frmMatC", "lblCYoko", "txtMatCYoko"}, {"frmMatC", "lblCSize", "lblMatCSize"},
+    {"frmSave", "lblFname", "txtFname"},
+};
+
 QPixmap aboutPicture(QSize size) {
     QPixmap pm(size);
     pm.fill(QColor(236, 242, 250));
@@ -69,13 +132,14 @@ QPixmap aboutPicture(QSize size) {
 
 }  // namespace
 
-FormWindow::FormWindow(const FormDef& def, Program* program, QWidget* parent)
-    : QWidget(parent, parent ? Qt::Dialog : Qt::Window), def_(def), program_(program) {
+FormWindow::FormWindow(const FormDef& def, Program* program)
+    : QWidget(nullptr, Qt::Window), def_(def), program_(program) {
     setObjectName(QString::fromStdString(def.name));
     setWindowTitle(QString::fromStdString(def.caption));
     setFont(gothicFont(9.75));
+    // A fixed border: a title and a close button, no minimize and no maximize button.
     if (!def.sizeable)
-        setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                        Qt::MSWindowsFixedSizeDialogHint);
     build();
 }
@@ -105,6 +169,7 @@ void FormWindow::build() {
         switch (c.kind) {
             case Kind::Menu: {
                 QMenu* m = menuBar_->addMenu(caption);
+                m->setToolTipsVisible(true);
                 m->setObjectName(QString::fromStdString(c.name));
                 m->menuAction()->setObjectName(QString::fromStdString(c.name));
                 menus[c.name] = m;
@@ -130,11 +195,16 @@ void FormWindow::build() {
             }
             case Kind::TextBox: {
                 auto* e = new QLineEdit(client_);
+                // Boxes of numbers: full-width digits typed or pasted become ASCII. A file name stays as typed.
+                if (c.name != "txtFname") {
+                    e->setValidator(new HalfWidthValidator(e));
+                    e->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
+                }
                 widget = e;
                 break;
             }
             case Kind::Button: {
-                widget = new QPushButton(caption, client_);
+                widget = new CommandButton(caption, client_);
                 break;
             }
             case Kind::Label: {
@@ -164,7 +234,11 @@ void FormWindow::build() {
                 break;
             }
             case Kind::FileList: {
-                widget = new FileList(c.caption, client_);
+                auto* f = new FileList(c.caption, client_);
+                // Taking the focus hands it straight back to the name box; Tab passes over
+                // this list so that it reaches OK (a click still selects and focuses it).
+                if (def_.name == "frmSave") f->setFocusPolicy(Qt::NoFocus);
+                widget = f;
                 break;
             }
             case Kind::Surface: {
@@ -190,6 +264,15 @@ void FormWindow::build() {
         wire(c, object);
     }
 
+    describe();
+    // A .mat file dropped anywhere on the main window, its text areas included, is loaded into A.
+    if (def_.name == "frmMain") {
+        setAcceptDrops(true);
+        for (const char* area : {"rtxtA", "rtxtB"})
+            if (auto* e = qobject_cast<MatrixTextEdit*>(control(area)))
+                e->setFileDropHandler([this](const QStringList& paths) { dropFiles(paths); });
+    }
+
     // The designed outer size less a usual frame, but never cutting off a control.
     const int clientW = std::max(def_.width - 120, right + 105);
     const int clientH = def_.sizeable ? def_.height - 105 : std::max(def_.height - 420 - (menuBar_ ? 300 : 0), bottom + 105);
@@ -199,6 +282,31 @@ void FormWindow::build() {
     } else {
         client_->setFixedSize(twipsToPixels(clientW), twipsToPixels(clientH));
         layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+}
+
+void FormWindow::describe() {
+    const std::string form = def_.name;
+    for (const auto& s : kMenuShortcuts)
+        if (auto* a = qobject_cast<QAction*>(control(s.item))) a->setShortcut(QKeySequence(s.keys));
+    for (const auto& b : kBuddies)
+        if (form == b.form)
+            if (auto* l = qobject_cast<QLabel*>(control(b.label)))
+                if (auto* w = qobject_cast<QWidget*>(control(b.control))) {
+                    l->setBuddy(w);
+                    if (w->accessibleName().isEmpty()) w->setAccessibleName(l->text().trimmed());
+                }
+    for (const auto& n : kAccessibleNames)
+        if (form == n.form)
+            if (auto* w = qobject_cast<QWidget*>(control(n.control))) w->setAccessibleName(QString::fromUtf8(n.name));
+    // Escape is Cancel in a dialog, and closes the About box.
+    QPushButton* escape = qobject_cast<QPushButton*>(control("cmdCancel"));
+    if (!escape && form == "frmMe") escape = qobject_cast<QPushButton*>(control("cmdOK"));
+    if (escape) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(shortcut, &QShortcut::activated, escape, [escape] {
+            if (escape->isEnabled()) escape->click();
+        });
     }
 }
 
@@ -212,6 +320,20 @@ void FormWindow::wire(const ControlDef& c, QObject* object) {
     const std::string name = def_.name + "." + c.name;
     auto has = [&](Event e) { return reg.find(name, e) != nullptr; };
     const std::string n = c.name;
+    // The command's summary from the registry: tooltip and accessible description.
+    for (Event e : {Event::Click, Event::KeyDown}) {
+        const Entry* entry = reg.find(name, e);
+        if (!entry || entry->summary.empty()) continue;
+        const QString summary = QString::fromStdString(entry->summary);
+        if (auto* w = qobject_cast<QWidget*>(object)) {
+            w->setToolTip(summary);
+            w->setAccessibleDescription(summary);
+        } else if (auto* a = qobject_cast<QAction*>(object)) {
+            a->setToolTip(summary);
+            a->setStatusTip(summary);
+        }
+        break;
+    }
     if (has(Event::Click)) {
         if (auto* b = qobject_cast<QPushButton*>(object))
             connect(b, &QPushButton::clicked, this, [this, n] { dispatch(n, static_cast<int>(Event::Click)); });
@@ -246,7 +368,56 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A showing window redraws for its new size; the first appearance is drawn
     // by the command that shows the window.
-    if (program_ && def_.sizeable && isVisible()) program_->dispatch(def_.name, Event::Resize);
+    if (!program_ || !def_.sizeable || !isVisible()) return;
+    // A pass that shows a message box waits in it; sizes the window goes through
+    // meanwhile (the rest of a drag) start no pass of their own. They are drawn
+    // once the box is closed, and that pass does not repeat the message.
+    if (passing_) {
+        resizedDuringPass_ = true;
+        return;
+    }
+    const QPointer<FormWindow> self(this);
+    auto* desk = dynamic_cast<QtDesk*>(&program_->desk);
+    passing_ = true;
+    resizedDuringPass_ = false;
+    program_->dispatch(def_.name, Event::Resize);
+    while (self && resizedDuringPass_ && isVisible()) {
+        resizedDuringPass_ = false;
+        if (desk) desk->holdRepeatedMessage(true);
+        program_->dispatch(def_.name, Event::Resize);
+        if (desk) desk->holdRepeatedMessage(false);
+    }
+    if (self) passing_ = false;
+}
+
+void FormWindow::dropFiles(const QStringList& paths) {
+    if (!program_) return;
+    std::vector<std::string> files;
+    for (const QString& path : paths) files.push_back(path.toStdString());
+    // After the drop has finished: the drag source is not kept waiting by a message box.
+    QMetaObject::invokeMethod(
+        this, [this, files] { velmora::dropFiles(*program_, files); }, Qt::QueuedConnection);
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptDrops() && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptDrops() && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QWidget::dragMoveEvent(event);
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (!acceptDrops() || files.isEmpty()) return QWidget::dropEvent(event);
+    event->acceptProposedAction();
+    dropFiles(files);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -31,7 +31,7 @@ protected:
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(const FormDef& def, Program* program, QWidget* parent);
+    FormWindow(const FormDef& def, Program* program);
 
     const FormDef& def() const { return def_; }
     QObject* control(const std::string& name) const;
@@ -41,17 +41,25 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void build();
+    // Shortcuts, buddies, accessible names and the Escape key.
+    void describe();
     void wire(const ControlDef& c, QObject* object);
     void dispatch(const std::string& control, int event, int key = 0);
+    void dropFiles(const QStringList& paths);
 
     const FormDef& def_;
     Program* program_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::map<std::string, QObject*> controls_;
+    bool passing_ = false;            // a Resize pass is running (perhaps in its message box)
+    bool resizedDuringPass_ = false;  // and the size changed meanwhile
 };
 
 }  // namespace velmora

@@ -63,11 +63,24 @@ bool clipLine(QPointF& a, QPointF& b, const QRectF& r) {
 }
 
 QString defaultChooser(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("画像を保存"), suggested,
-                                        QStringLiteral("PNG 画像 (*.png)"));
+    std::unique_ptr<QFileDialog> dialog(makeImageSaveDialog(parent, suggested));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    return dialog->selectedFiles().constFirst();
 }
 
 }  // namespace
+
+QFileDialog* makeImageSaveDialog(QWidget* parent, const QString& suggested) {
+    auto* dialog = new QFileDialog(parent, QStringLiteral("画像を保存"), QFileInfo(suggested).path(),
+                                   QStringLiteral("PNG 画像 (*.png)"));
+    dialog->setObjectName("imageSaveDialog");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(QFileInfo(suggested).fileName());
+    // Qt's own dialog, whose texts come from Qt's Japanese translation; a
+    // desktop's native dialog would follow the desktop's language instead.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
 
 GraphSurface::GraphSurface(Program* program, QWidget* parent)
     : QWidget(parent), program_(program), chooser_(defaultChooser) {
@@ -103,8 +116,60 @@ void GraphSurface::present(const std::vector<GraphOp>& ops) {
         }
     }
     ops_ = ops;
+    extras_ = hasData() ? flatComplexDots(innerWidth(), innerHeight(), GraphView::data()) : std::vector<GraphOp>{};
+    placeLabels();
     ++passes_;
     update();
+}
+
+void GraphSurface::placeLabels() {
+    const double k = pixelsPerTwip();
+    const QFontMetricsF metrics(font());
+    const QRectF bounds(QPointF(0, 0), QSizeF(size()));
+    // The axes (the black lines) are obstacles too; a gap of a pixel counts as touching.
+    std::vector<QRectF> taken;
+    for (const auto& op : ops_)
+        if (op.kind == GraphOpKind::Line && op.color == kBlack)
+            taken.push_back(QRectF(QPointF(op.x * k, op.y * k), QPointF(op.x2 * k, op.y2 * k)).normalized());
+    labels_.clear();
+    std::vector<std::size_t> order, names;  // numbers keep their places first; names move around them
+    for (const auto& op : ops_) {
+        if (op.kind != GraphOpKind::Text) continue;
+        const QString text = QString::fromStdString(op.text);
+        labels_.push_back(QRectF(QPointF(op.x * k, op.y * k), QSizeF(metrics.horizontalAdvance(text), metrics.height())));
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        (number ? order : names).push_back(labels_.size() - 1);
+    }
+    order.insert(order.end(), names.begin(), names.end());
+    auto free = [&](const QRectF& r) {
+        if (!bounds.contains(r)) return false;
+        const QRectF grown = r.adjusted(-1, -1, 1, 1);
+        for (const QRectF& t : taken)
+            if (grown.intersects(t.adjusted(-0.5, -0.5, 0.5, 0.5))) return false;
+        return true;
+    };
+    static const QPointF directions[] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    const int reach = std::max(width(), height());
+    for (std::size_t i : order) {
+        QRectF& r = labels_[i];
+        if (!std::isfinite(r.x()) || !std::isfinite(r.y())) continue;
+        bool placed = false;
+        for (int d = 0; d <= reach && !placed; ++d)
+            for (const QPointF& dir : directions) {
+                const QRectF moved = r.translated(dir * d);
+                if (free(moved)) {
+                    r = moved;
+                    placed = true;
+                    break;
+                }
+                if (d == 0) break;
+            }
+        if (!placed)  // no room anywhere: at least on the surface
+            r.moveTo(std::clamp(r.x(), 0.0, std::max(0.0, bounds.width() - r.width())),
+                     std::clamp(r.y(), 0.0, std::max(0.0, bounds.height() - r.height())));
+        taken.push_back(r);
+    }
 }
 
 void GraphSurface::paint(QPainter& p) const {
@@ -116,13 +181,16 @@ void GraphSurface::paint(QPainter& p) const {
     p.translate(0.5, 0.5);
     const QFontMetricsF metrics(font());
     int width = 1;
+    std::size_t label = 0;
     for (const auto& op : ops_) {
         // Room around the surface so that thick dots and lines at its edges are cut by the surface itself.
         const QRectF area = QRectF(rect()).adjusted(-width - 1, -width - 1, width + 1, width + 1);
         switch (op.kind) {
             case GraphOpKind::Clear: p.fillRect(QRectF(rect()).translated(-0.5, -0.5), Qt::white); break;
             case GraphOpKind::Text: {
-                const QPointF at(op.x * k, op.y * k + metrics.ascent());
+                const QRectF placed = label < labels_.size() ? labels_[label] : QRectF(op.x * k, op.y * k, 0, 0);
+                ++label;
+                const QPointF at(placed.x(), placed.y() + metrics.ascent());
                 if (!area.adjusted(-1e5, -1e5, 1e5, 1e5).contains(at)) break;
                 p.setPen(Qt::black);
                 p.setFont(font());
@@ -155,6 +223,14 @@ void GraphSurface::paint(QPainter& p) const {
             case GraphOpKind::Move:
             case GraphOpKind::Message: break;
         }
+    }
+    const int dot = 6;
+    p.setPen(Qt::NoPen);
+    for (const auto& op : extras_) {
+        const QPointF at(op.x * k, op.y * k);
+        if (!QRectF(rect()).contains(at)) continue;
+        p.setBrush(qcolor(op.color));
+        p.drawEllipse(at, dot / 2.0, dot / 2.0);
     }
 }
 

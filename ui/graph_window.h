@@ -5,17 +5,22 @@
 // and offers the picture as a PNG file or on the clipboard.
 
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 #include "graph/graph_view.h"
 
+class QFileDialog;
 class QMenu;
 
 namespace velmora {
 
 class Program;
+
+// The dialog that chooses the file for "画像を保存..."; the caller owns it.
+QFileDialog* makeImageSaveDialog(QWidget* parent, const QString& suggested);
 
 class GraphSurface : public QWidget, public GraphView {
     Q_OBJECT
@@ -31,6 +36,13 @@ public:
     void present(const std::vector<GraphOp>& ops) override;
 
     int passes() const { return passes_; }
+    // Where the texts of the last pass are drawn, pixels, in the order of its
+    // text operations: moved, where needed, so that none touches another or
+    // an axis and none leaves the surface.
+    const std::vector<QRectF>& labelRects() const { return labels_; }
+    // Dots the pass leaves out but the surface shows (points of a complex-plane
+    // diagram on one line parallel to an axis), twips.
+    const std::vector<GraphOp>& extraDots() const { return extras_; }
     const std::vector<GraphOp>& lastPass() const { return ops_; }
 
     // The picture as it is drawn on the surface.
@@ -47,10 +59,13 @@ protected:
 
 private:
     void paint(QPainter& painter) const;
+    void placeLabels();
     void saveAs();
 
     Program* program_;
     std::vector<GraphOp> ops_;
+    std::vector<GraphOp> extras_;
+    std::vector<QRectF> labels_;
     int passes_ = 0;
     FileChooser chooser_;
 };

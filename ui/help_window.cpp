@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "ui/command_button.h"
 #include "ui/form_window.h"
 #include "ui/qt_desk.h"
 
@@ -51,9 +53,9 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Velmora ヘルプ"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("戻る"), this);
-    auto* forward = new QPushButton(QStringLiteral("進む"), this);
-    auto* home = new QPushButton(QStringLiteral("目次"), this);
+    auto* back = new CommandButton(QStringLiteral("戻る"), this);
+    auto* forward = new CommandButton(QStringLiteral("進む"), this);
+    auto* home = new CommandButton(QStringLiteral("目次"), this);
     back->setObjectName("helpBack");
     forward->setObjectName("helpForward");
     home->setObjectName("helpHome");
@@ -74,6 +76,33 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
     resize(820, 640);
+    // Reading text in the regular weight; the program's own font is bold.
+    QFont regular = gothicFont(10.5);
+    regular.setBold(false);
+    setFont(regular);
+    applyPalette();
+}
+
+void HelpWindow::applyPalette() {
+    const QPalette pal = palette();
+    const bool dark = pal.color(QPalette::Base).lightness() < 128;
+    const QString css = QStringLiteral(
+                            "body { color: %1; }"
+                            "th { background-color: %2; color: %1; }"
+                            "td, th { border-color: %3; }"
+                            "pre { background-color: %2; color: %1; }"
+                            ".msg { color: %4; }"
+                            "a { color: %5; }")
+                            .arg(pal.color(QPalette::Text).name(), pal.color(QPalette::AlternateBase).name(),
+                                 pal.color(QPalette::Mid).name(), dark ? QStringLiteral("#ff8a80") : QStringLiteral("#a01010"),
+                                 pal.color(QPalette::Link).name());
+    browser_->document()->setDefaultStyleSheet(css);
+    if (!browser_->source().isEmpty()) browser_->reload();
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyPalette();
 }
 
 void HelpWindow::showIndex() {

@@ -18,7 +18,12 @@ public:
     void showIndex();
     QTextBrowser* browser() const { return browser_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Colours of tables, examples and messages from the current palette.
+    void applyPalette();
     QTextBrowser* browser_;
 };
 

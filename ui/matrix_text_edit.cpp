@@ -1,7 +1,11 @@
 #include "ui/matrix_text_edit.h"
 
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "ui/qt_desk.h"
 
@@ -10,9 +14,49 @@ namespace velmora {
 namespace {
 constexpr std::size_t kMaxLine = 200000;
 constexpr std::size_t kMaxLines = 200000;
+
+// The ASCII character for a full-width number character, or 0.
+char16_t halfWidth(char16_t c) {
+    if (c == u'\u3000') return u' ';
+    if (c < 0xFF01 || c > 0xFF5E) return 0;
+    const char16_t a = static_cast<char16_t>(c - 0xFF01 + 0x21);
+    if ((a >= u'0' && a <= u'9') || a == u'+' || a == u'-' || a == u'.' || a == u'&') return a;
+    if ((a >= u'A' && a <= u'F') || (a >= u'a' && a <= u'f')) return a;
+    if (a == u'H' || a == u'h' || a == u'O' || a == u'o') return a;
+    return 0;
+}
 }  // namespace
 
-MatrixTextEdit::MatrixTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+QString halfWidthNumberChars(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (const char16_t h = halfWidth(c.unicode())) c = QChar(h);
+    return out;
+}
+
+bool hasFullWidthNumberChars(const QString& text) {
+    for (QChar c : text)
+        if (halfWidth(c.unicode())) return true;
+    return false;
+}
+
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+QValidator::State HalfWidthValidator::validate(QString& input, int&) const {
+    if (hasFullWidthNumberChars(input)) input = halfWidthNumberChars(input);
+    return Acceptable;
+}
+
+MatrixTextEdit::MatrixTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    // Numbers are Latin text: an input method starts in its Latin mode.
+    setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
+}
 
 bool MatrixTextEdit::tooLargeToShow(std::string_view text) {
     std::size_t lines = 0, run = 0;
@@ -30,21 +74,109 @@ bool MatrixTextEdit::tooLargeToShow(std::string_view text) {
 
 std::string MatrixTextEdit::fullText() const { return held_ ? *held_ : fromWidgetText(toPlainText()); }
 
-void MatrixTextEdit::setFullText(std::string_view text) {
+void MatrixTextEdit::forgetHistory() {
+    document()->clearUndoRedoStacks();
+    undoBytes_ = 0;
+    lastGroup_ = 0;
+    lastSteps_ = -1;
+}
+
+void MatrixTextEdit::setFullText(std::string_view text, unsigned group) {
     if (tooLargeToShow(text)) {
         held_.emplace(text);
         setReadOnly(true);
         setPlainText(QStringLiteral("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
                                     "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
                          .arg(static_cast<qulonglong>(text.size())));
-    } else {
+        forgetHistory();
+        return;
+    }
+    const QString now = toWidgetText(text);
+    if (held_) {  // the notice is not part of any history
         held_.reset();
         setReadOnly(false);
-        setPlainText(toWidgetText(text));
+        setPlainText(now);
+        forgetHistory();
+        return;
     }
+    QTextDocument* doc = document();
+    const qsizetype before = doc->characterCount() - 1;
+    if (before == now.size() && toPlainText() == now) return;  // nothing to replace
+    const std::size_t cost = (static_cast<std::size_t>(before) + static_cast<std::size_t>(now.size())) * sizeof(QChar);
+    if (cost > kUndoStepLimit) {
+        setPlainText(now);
+        forgetHistory();
+        return;
+    }
+    if (undoBytes_ + cost > kUndoBudget) forgetHistory();
+    QTextCursor cursor(doc);
+    if (group != 0 && group == lastGroup_ && doc->availableUndoSteps() == lastSteps_)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    if (now.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(now);
+    cursor.endEditBlock();
+    undoBytes_ += cost;
+    lastGroup_ = group;
+    lastSteps_ = doc->availableUndoSteps();
+    // Like a fresh text: the cursor at the start, scrolled to the top.
+    moveCursor(QTextCursor::Start);
+}
+
+bool MatrixTextEdit::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        // Tab is data here; Ctrl+Tab and Ctrl+Shift+Tab move the focus out, forward and back.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) {
+            const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void MatrixTextEdit::keyPressEvent(QKeyEvent* e) {
+    if (!isReadOnly() && e->key() == Qt::Key_Z && e->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        redo();
+        e->accept();
+        return;
+    }
+    if (hasFullWidthNumberChars(e->text())) {
+        QKeyEvent half(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                       e->nativeModifiers(), halfWidthNumberChars(e->text()), e->isAutoRepeat(), e->count());
+        QPlainTextEdit::keyPressEvent(&half);
+        e->setAccepted(half.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MatrixTextEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (hasFullWidthNumberChars(e->commitString())) {
+        QInputMethodEvent half(e->preeditString(), e->attributes());
+        half.setCommitString(halfWidthNumberChars(e->commitString()), e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&half);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
 }
 
 void MatrixTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (!held_ && source->hasText() && hasFullWidthNumberChars(source->text())) {
+        QMimeData half;
+        half.setText(halfWidthNumberChars(source->text()));
+        insertText(&half);
+        return;
+    }
+    insertText(source);
+}
+
+void MatrixTextEdit::insertText(const QMimeData* source) {
     if (held_ || !source->hasText()) {
         if (!held_) QPlainTextEdit::insertFromMimeData(source);
         return;
@@ -59,6 +191,34 @@ void MatrixTextEdit::insertFromMimeData(const QMimeData* source) {
     QString all = toPlainText();
     all.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), inserted);
     setFullText(fromWidgetText(all));
+}
+
+// Files are loaded, not inserted as their paths.
+void MatrixTextEdit::dragEnterEvent(QDragEnterEvent* e) {
+    if (droppedFiles(e->mimeData()).isEmpty()) return QPlainTextEdit::dragEnterEvent(e);
+    if (fileDrop_)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void MatrixTextEdit::dragMoveEvent(QDragMoveEvent* e) {
+    if (droppedFiles(e->mimeData()).isEmpty()) return QPlainTextEdit::dragMoveEvent(e);
+    if (fileDrop_)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void MatrixTextEdit::dropEvent(QDropEvent* e) {
+    const QStringList files = droppedFiles(e->mimeData());
+    if (files.isEmpty()) return QPlainTextEdit::dropEvent(e);
+    if (!fileDrop_) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    fileDrop_(files);
 }
 
 }  // namespace velmora

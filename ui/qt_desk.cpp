@@ -3,16 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSpacerItem>
+#include <memory>
 
 #include "core/program.h"
 #include "ui/form_window.h"
 #include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
+#include "ui/task_bar.h"
 
 namespace velmora {
 
@@ -52,13 +56,46 @@ std::pair<std::string, std::string> split(const std::string& control) {
     return {control.substr(0, dot), control.substr(dot + 1)};
 }
 
+// A click anywhere in the main window brings it to the front, above the
+// secondary windows, whatever the window manager's own click policy.
+class RaiseOnClick : public QObject {
+public:
+    explicit RaiseOnClick(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_ && !QApplication::activeModalWidget()) {
+            window_->raise();
+            if (!window_->isActiveWindow()) window_->activateWindow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
 }  // namespace
+
+QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
+    auto* box = new QMessageBox(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                                QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent);
+    box->setObjectName("messageBox");
+    // A box is as wide as its text, which can be narrower than its title ("ファイルエラー"
+    // under "ファイル読み込み"): room for the whole title beside the window's own buttons.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleWidth = metrics.horizontalAdvance(box->windowTitle()) * 5 / 4 + 140;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    return box;
+}
 
 QtDesk::QtDesk() {
     presenter_ = [](QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
-        QMessageBox box(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent);
-        box.exec();
+        std::unique_ptr<QMessageBox> box(makeMessageBox(parent, text, title, icon));
+        box->exec();
     };
 }
 
@@ -88,10 +125,12 @@ void QtDesk::createForm(const std::string& form) {
     if (window(form)) return;
     const FormDef* def = findForm(form);
     if (!def) return;
-    // Secondary windows belong to the main window: no task bar button of their own.
-    QWidget* parent = form == "frmMain" ? nullptr : window("frmMain");
-    auto* w = new FormWindow(*def, program_, parent);
+    // Every window is a top-level window of its own, with no owner: a window
+    // manager keeps an owned (transient) window above its owner, and then the
+    // C window or the graph would hide the main window for good.
+    auto* w = new FormWindow(*def, program_);
     windows_[form] = w;
+    if (form == "frmMain") qApp->installEventFilter(new RaiseOnClick(w));
     if (form != "frmMain" && (def->left != 0 || def->top != 0))
         w->move(twipsToPixels(def->left), twipsToPixels(def->top));
     else if (form != "frmMain")
@@ -100,6 +139,7 @@ void QtDesk::createForm(const std::string& form) {
 
 void QtDesk::showForm(const std::string& form) {
     if (FormWindow* w = window(form)) {
+        if (form != "frmMain") keepOffTaskBar(w);
         w->show();
         w->raise();
         w->activateWindow();
@@ -151,7 +191,7 @@ std::string QtDesk::text(const std::string& name) const {
 void QtDesk::setText(const std::string& name, std::string_view text) {
     QObject* o = control(name);
     if (auto* e = qobject_cast<MatrixTextEdit*>(o)) {
-        e->setFullText(text);
+        e->setFullText(text, group_);
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
         QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
         e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -205,7 +245,16 @@ std::string QtDesk::focus() const {
     return {};
 }
 
+void QtDesk::beginCommand() {
+    if (++lastGroup_ == 0) ++lastGroup_;
+    group_ = lastGroup_;
+}
+
+void QtDesk::endCommand() { group_ = 0; }
+
 void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
+    if (holdRepeated_ && text == lastMessage_) return;
+    lastMessage_ = text;
     QWidget* parent = QApplication::activeWindow();
     if (!parent) parent = window("frmMain");
     presenter_(parent, text, title, icon);

@@ -12,6 +12,7 @@
 #include "core/layout.h"
 
 class QAction;
+class QMessageBox;
 
 namespace velmora {
 
@@ -19,6 +20,9 @@ class Program;
 
 // Shows a message box. The desktop shows a modal QMessageBox; tests replace it.
 using MessagePresenter = std::function<void(QWidget* parent, const std::string& text, const std::string& title, Icon icon)>;
+
+// The program's message box: modal when run, one OK button, wide enough for its title.
+QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon);
 
 // Pixels for a length in twips at the screen's logical resolution.
 int twipsToPixels(double twips);
@@ -59,6 +63,11 @@ public:
     void setFocus(const std::string& control) override;
     std::string focus() const override;
 
+    // While on, a message box with the same text as the last one shown is not shown again.
+    void holdRepeatedMessage(bool on) { holdRepeated_ = on; }
+
+    void beginCommand() override;
+    void endCommand() override;
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;
@@ -79,6 +88,10 @@ private:
     std::map<std::string, QPointer<FormWindow>> windows_;
     MessagePresenter presenter_;
     std::function<void()> helpOpener_;
+    bool holdRepeated_ = false;
+    std::string lastMessage_;
+    unsigned group_ = 0;      // the running command's undo group, 0 between commands
+    unsigned lastGroup_ = 0;
 };
 
 }  // namespace velmora
