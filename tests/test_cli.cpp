@@ -121,6 +121,42 @@ TEST(Session, UsageErrorsExitTwoWithOneLine) {
     }
 }
 
+// Nesting of n arrays around an empty list: [[[]]] for n = 3.
+std::string nested(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
+// Deep or huge values must never crash the driver (the copy, comparison or
+// dump of a deep value recurses): they are usage errors with one short line.
+TEST(Session, DeepAndHugeValuesAreUsageErrorsWithOneShortLine) {
+    const std::string huge(1 << 20, 'x');
+    const struct {
+        std::string what, session, errorHas;
+    } cases[] = {
+        {"an unknown event holding 60000 nested lists", R"({"events": [{"wiggle": )" + nested(60000) + "}]}",
+         "nested deeper than 64 levels"},
+        {"an event list nested a million deep", R"({"events": )" + nested(1000000) + "}", "nested deeper than 64 levels"},
+        {"65 levels", R"({"events": [{"click": "frmMain.cmdClear", "note": )" + nested(62) + "}]}",
+         "nested deeper than 64 levels"},
+        {"64 levels, but an event that is a list", R"({"events": )" + nested(63) + "}", "an event must be an object"},
+        {"64 levels in an unknown event", R"({"events": [{"wiggle": )" + nested(61) + "}]}", "unknown event"},
+        {"a megabyte control name", R"({"events": [{"click": ")" + huge + R"("}]})", "no such control"},
+        {"a megabyte unknown key", R"({"events": [{")" + huge + R"(": 1}]})", "unknown event"},
+        {"a megabyte unknown session key", R"({")" + huge + R"(": 1})", "unknown session key"},
+        {"a line break in a name", R"({"events": [{"click": "frmMain.cmdClear\nsecond line"}]})", "no such control"},
+        {"a megabyte text that is not closed", "{\"events\": [{\"set\": \"" + huge, "bad JSON"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli("session", c.session);
+        EXPECT_EQ(r.exit, 2) << c.what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err.substr(0, 500);
+        EXPECT_LT(r.err.size(), 600u) << c.what;
+        EXPECT_NE(r.err.find(c.errorHas), std::string::npos) << c.what << ": " << r.err.substr(0, 500);
+        EXPECT_TRUE(r.out.empty()) << c.what;
+    }
+    // 64 levels in a value the event does not use: a valid session
+    CliRun ok = cli("session", R"({"events": [{"click": "frmMain.cmdClear", "note": )" + nested(61) + "}]}");
+    EXPECT_EQ(ok.exit, 0) << ok.err;
+}
+
 TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
     CliRun r = cli("session", R"({"events": [{"set": "frmMain.rtxtA", "text": "1\t2"}, {"click": "frmMain.cmdAM"}]})");
     ASSERT_EQ(r.exit, 0);
