@@ -2,12 +2,15 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 #include "commands/register_all.h"
 #include "core/program.h"
 #include "ui/help_window.h"
 #include "ui/qt_desk.h"
 
 int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setFont(velmora::gothicFont(9));

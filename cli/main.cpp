@@ -2,6 +2,7 @@
 //   velmora-cli session [FILE]      JSON events in, JSON state out
 //   velmora-cli COMMAND [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T]
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -87,6 +88,7 @@ int runCommand(const Registry& registry, const std::string& name, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     Registry registry;
     registerAll(registry);
     try {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -164,6 +165,51 @@ TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
     // invalid UTF-8 inside the JSON text itself is bad JSON
     CliRun bad = cli("session", std::string("{\"events\": [{\"set\": \"frmMain.rtxtA\", \"text\": \"\xff\"}]}"));
     EXPECT_EQ(bad.exit, 2);
+}
+
+// A save beyond the file size limit (ulimit -f) must not kill the driver: the
+// failed write shows one file error, the old file stays byte for byte, and no
+// temporary file is left. Both ways of saving: a new file renamed over the
+// old one, and a hard-linked file rewritten in place.
+TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+    for (const bool linked : {false, true}) {
+        const fs::path dir = scratch() / (linked ? "ulimit-linked" : "ulimit-plain");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string old = " 1\t 2\r\n 3\t 4\r\n";
+        std::ofstream(dir / "keep.mat", std::ios::binary) << old;
+        if (linked) fs::create_hard_link(dir / "keep.mat", dir / "twin.mat");
+        const json session = {{"folder", dir.string()},
+                              {"events",
+                               {{{"set", "frmMain.rtxtA"}, {"text", std::string(256 * 1024, '7')}},
+                                {{"click", "frmMain.mnuFileSave"}},
+                                {{"set", "frmSave.txtFname"}, {"text", "keep"}},
+                                {{"click", "frmSave.cmdOK"}}}}};
+        const fs::path in = dir.parent_path() / "ulimit-in", out = dir.parent_path() / "ulimit-out",
+                       err = dir.parent_path() / "ulimit-err";
+        std::ofstream(in, std::ios::binary) << session.dump();
+        // ulimit counts blocks of 512 or 1024 bytes depending on the shell: 16 to 32 KB. The
+        // state goes through a pipe, which the limit does not hold.
+        const fs::path code = dir.parent_path() / "ulimit-status";
+        const std::string cmd = "( ulimit -f 32 && '" + std::string(VELMORA_CLI) + "' session <'" + in.string() +
+                                "' 2>'" + err.string() + "'; echo $? >'" + code.string() + "' ) | cat >'" +
+                                out.string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_EQ(slurp(code), "0\n") << "153 is death by SIGXFSZ; " << slurp(err);
+        const json state = json::parse(slurp(out));
+        EXPECT_EQ(state["messages"], json::parse(R"([{"text": "ファイルエラー", "title": "行列保存", "icon": "exclamation"}])"))
+            << "linked " << linked;
+        EXPECT_EQ(slurp(dir / "keep.mat"), old) << "linked " << linked;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected =
+            linked ? std::vector<std::string>{"keep.mat", "twin.mat"} : std::vector<std::string>{"keep.mat"};
+        EXPECT_EQ(names, expected) << "no temporary file is left";
+        if (linked) {
+            EXPECT_EQ(slurp(dir / "twin.mat"), old);
+        }
+    }
 }
 
 TEST(CommandMode, HelpListsCommands) {
