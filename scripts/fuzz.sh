@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a given time.
-#   scripts/fuzz.sh [-j N] [SECONDS] [TARGET...]
+#   scripts/fuzz.sh [-j N] [-s] [SECONDS] [TARGET...]
 # SECONDS per target (default 60); TARGET names (default all, see fuzz/);
 # -j N runs N targets at once (default 1). Each target starts from its seed
 # corpus fuzz/corpus/TARGET and keeps what it finds in build-fuzz/corpus/TARGET;
-# a failing input is written to build-fuzz/artifacts/TARGET/. Prints the number
+# with -s (a smoke run) it starts from the seeds alone and keeps nothing. A
+# failing input is written to build-fuzz/artifacts/TARGET/. Prints the number
 # of runs of each target; exits non-zero when any target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=1
-if [ "${1:-}" = "-j" ]; then
-  jobs=$2
-  shift 2
-fi
+smoke=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    -j) jobs=$2; shift 2 ;;
+    -s) smoke=1; shift ;;
+    *) break ;;
+  esac
+done
 seconds=${1:-60}
 shift || true
 targets=("$@")
@@ -25,6 +30,10 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 run() {
   local t=$1
   local corpus=build-fuzz/corpus/$t artifacts=build-fuzz/artifacts/$t
+  if [ $smoke -eq 1 ]; then
+    corpus=build-fuzz/smoke/$t
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$artifacts"
   local dict=()
   [ ! -f "fuzz/${t#fuzz_}.dict" ] || dict=(-dict="fuzz/${t#fuzz_}.dict")
@@ -32,6 +41,7 @@ run() {
      "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "fuzz/corpus/$t" >"build-fuzz/$t.log" 2>&1; then
     echo "$t: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "build-fuzz/$t.log" | tail -1), no failure"
+    [ $smoke -eq 0 ] || rm -rf "$corpus"
   else
     echo "$t: FAILED (see build-fuzz/$t.log and $artifacts/)"
     tail -n 30 "build-fuzz/$t.log"
