@@ -48,7 +48,7 @@ std::string shown(std::string_view s, std::size_t max = 80) {
 // An event described by its keys only, never by its (possibly huge or deeply
 // nested) values.
 std::string describe(const json& ev) {
-    if (!ev.is_object()) return std::string("a ") + ev.type_name();
+    if (!ev.is_object()) return std::string("a JSON ") + ev.type_name();
     std::string keys;
     int n = 0;
     for (auto it = ev.begin(); it != ev.end(); ++it) {
