@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
             if (argc > 3) throw UsageError("usage: velmora-cli session [FILE]");
             std::string text = readAll(argc == 3 ? argv[2] : "-");
             nlohmann::json state = runSession(text, executableFolder());
-            std::cout << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            std::cout << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
+            if (!std::cout) throw UsageError("cannot write the state to standard output");
             return 0;
         }
 

@@ -212,6 +212,22 @@ TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
     }
 }
 
+// With SIGXFSZ ignored, a state that cannot be written whole (standard output
+// is a file beyond the size limit) is an error, not a silent success.
+TEST(Session, AStateBeyondTheFileSizeLimitIsAnError) {
+    const fs::path dir = scratch();
+    const json session = {{"events", {{{"set", "frmMain.rtxtA"}, {"text", std::string(256 * 1024, '7')}}}}};
+    std::ofstream(dir / "big-in", std::ios::binary) << session.dump();
+    const std::string cmd = "ulimit -f 32 && exec '" + std::string(VELMORA_CLI) + "' session <'" +
+                            (dir / "big-in").string() + "' >'" + (dir / "big-out").string() + "' 2>'" +
+                            (dir / "big-err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string err = slurp(dir / "big-err");
+    EXPECT_EQ(err, "velmora-cli: cannot write the state to standard output\n");
+}
+
 TEST(CommandMode, HelpListsCommands) {
     CliRun r = cli("--help");
     EXPECT_EQ(r.exit, 0);
