@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 #include "commands/register_all.h"
 #include "core/program.h"
 #include "ui/help_window.h"
@@ -9,6 +11,7 @@
 #include "ui/translation.h"
 
 int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setFont(velmora::gothicFont(9));

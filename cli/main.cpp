@@ -2,6 +2,7 @@
 //   velmora-cli session [FILE]      JSON events in, JSON state out
 //   velmora-cli COMMAND [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T] [options]
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -27,6 +28,7 @@ std::string readAll(const std::string& file) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     Registry registry;
     registerAll(registry);
     try {
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
             if (argc > 3) throw UsageError("usage: velmora-cli session [FILE]");
             std::string text = readAll(argc == 3 ? argv[2] : "-");
             nlohmann::json state = runSession(text, executableFolder());
-            std::cout << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            std::cout << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
+            if (!std::cout) throw UsageError("cannot write the state to standard output");
             return 0;
         }
         return cli::runCommandMode(registry, argc, argv, std::cout, std::cerr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "commands/register_all.h"
@@ -14,10 +15,57 @@ using nlohmann::json;
 
 namespace {
 
+// Sessions nest three levels deep (session, event list, event); anything far
+// deeper is refused while parsing, before it can exhaust the stack of the
+// recursive copy, comparison or dump of a value.
+constexpr int kMaxDepth = 64;
+
+// A value of the session as an error message shows it: at most `max` bytes
+// (cut at a character boundary), control characters escaped, so that the
+// message stays one short line whatever the session holds.
+std::string shown(std::string_view s, std::size_t max = 80) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i < s.size() && out.size() < max; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        else out += static_cast<char>(c);
+    }
+    if (i < s.size()) {
+        // Do not end inside a UTF-8 sequence.
+        while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) {
+            --i;
+            out.pop_back();
+        }
+        out += "...";
+    }
+    return out;
+}
+
+// An event described by its keys only, never by its (possibly huge or deeply
+// nested) values.
+std::string describe(const json& ev) {
+    if (!ev.is_object()) return std::string("a JSON ") + ev.type_name();
+    std::string keys;
+    int n = 0;
+    for (auto it = ev.begin(); it != ev.end(); ++it) {
+        if (n++ == 4) {
+            keys += ", ...";
+            break;
+        }
+        if (!keys.empty()) keys += ", ";
+        keys += "\"" + shown(it.key()) + "\"";
+    }
+    return "an event with keys {" + keys + "}";
+}
+
 std::string requireString(const json& ev, const char* key) {
     auto it = ev.find(key);
     if (it == ev.end() || !it->is_string())
-        throw UsageError(std::string("event needs a text \"") + key + "\": " + ev.dump(-1, ' ', false, json::error_handler_t::replace));
+        throw UsageError(std::string("event needs a text \"") + key + "\": " + describe(ev));
     return it->get<std::string>();
 }
 
@@ -25,7 +73,7 @@ std::string requireString(const json& ev, const char* key) {
 std::string requireControl(const HeadlessDesk& desk, const std::string& name) {
     const FormDef* form = nullptr;
     const ControlDef* def = findControl(name, &form);
-    if (!def) throw UsageError("no such control: " + name);
+    if (!def) throw UsageError("no such control: " + shown(name));
     if (desk.formState(form->name) == FormState::NotLoaded)
         throw UsageError("form is not loaded: " + form->name);
     return name;
@@ -83,7 +131,7 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
     if (ev.contains("set")) {
         std::string ctl = requireControl(desk, requireString(ev, "set"));
         const ControlDef* def = findControl(ctl);
-        if (!holdsText(def->kind)) throw UsageError("not a text area or text box: " + ctl);
+        if (!holdsText(def->kind)) throw UsageError("not a text area or text box: " + shown(ctl));
         p.setText(ctl, requireString(ev, "text"));
     } else if (ev.contains("click")) {
         std::string ctl = requireString(ev, "click");
@@ -107,7 +155,7 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
     } else if (ev.contains("focus")) {
         std::string ctl = requireString(ev, "focus");
         if (findForm(ctl) && !findControl(ctl)) {
-            if (desk.formState(ctl) == FormState::NotLoaded) throw UsageError("form is not loaded: " + ctl);
+            if (desk.formState(ctl) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(ctl));
             p.dispatch(ctl, Event::GotFocus);
             return;
         }
@@ -117,9 +165,9 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
         p.dispatch(ctl, Event::GotFocus);
     } else if (ev.contains("resize")) {
         std::string form = requireString(ev, "resize");
-        if (!findForm(form)) throw UsageError("no such form: " + form);
-        if (form != "frmGraph") throw UsageError("only the graph window can be resized: " + form);
-        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + form);
+        if (!findForm(form)) throw UsageError("no such form: " + shown(form));
+        if (form != "frmGraph") throw UsageError("only the graph window can be resized: " + shown(form));
+        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(form));
         const double width = requireSize(ev, "width"), height = requireSize(ev, "height");
         desk.graph.resize(width, height);
         p.dispatch(form, Event::Resize);
@@ -128,32 +176,32 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
         // path) that must exist; its Change handler runs.
         std::string ctl = requireControl(desk, requireString(ev, "path"));
         const Kind kind = findControl(ctl)->kind;
-        if (kind != Kind::DirList && kind != Kind::FileList) throw UsageError("not a folder list or file list: " + ctl);
+        if (kind != Kind::DirList && kind != Kind::FileList) throw UsageError("not a folder list or file list: " + shown(ctl));
         const std::string value = requireString(ev, "value");
         const std::string folder = resolveFolder(value, desk.listPath(ctl));
-        if (folder.empty()) throw UsageError("no such folder: " + value);
+        if (folder.empty()) throw UsageError("no such folder: " + shown(value));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
         desk.setListPath(ctl, folder);
         p.dispatch(ctl, Event::Change);
     } else if (ev.contains("select")) {
         // Selects a name the file list shows; "" selects nothing.
         std::string ctl = requireControl(desk, requireString(ev, "select"));
-        if (findControl(ctl)->kind != Kind::FileList) throw UsageError("not a file list: " + ctl);
+        if (findControl(ctl)->kind != Kind::FileList) throw UsageError("not a file list: " + shown(ctl));
         const std::string item = requireString(ev, "item");
         const auto items = desk.listItems(ctl);
         if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end())
-            throw UsageError("the file list does not show " + item + ": " + ctl);
+            throw UsageError("the file list does not show " + shown(item) + ": " + shown(ctl));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
         desk.setListSelection(ctl, item);
     } else if (ev.contains("close")) {
         std::string form = requireString(ev, "close");
-        if (!findForm(form)) throw UsageError("no such form: " + form);
-        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + form);
+        if (!findForm(form)) throw UsageError("no such form: " + shown(form));
+        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(form));
         p.closeForm(form);
     } else if (ev.contains("path") || ev.contains("select") || ev.contains("resize")) {
-        throw UsageError("this event is not available on this form: " + ev.dump(-1, ' ', false, json::error_handler_t::replace));
+        throw UsageError("this event is not available on this form: " + describe(ev));
     } else {
-        throw UsageError("unknown event: " + ev.dump(-1, ' ', false, json::error_handler_t::replace));
+        throw UsageError("unknown event: " + describe(ev));
     }
 }
 
@@ -241,9 +289,16 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
 json runSession(const std::string& sessionText, const std::string& defaultFolder) {
     json session;
     try {
-        session = json::parse(sessionText);
+        // The parser itself keeps its nesting on the heap; the callback stops
+        // it before a value too deep for the rest of the program is built.
+        session = json::parse(sessionText, [](int depth, json::parse_event_t event, json&) {
+            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+                depth >= kMaxDepth)
+                throw UsageError("bad JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return true;
+        });
     } catch (const json::exception& e) {
-        throw UsageError(std::string("bad JSON: ") + e.what());
+        throw UsageError("bad JSON: " + shown(e.what(), 400));
     }
     if (!session.is_object()) throw UsageError("a session must be a JSON object");
     std::string folder = defaultFolder;
@@ -251,13 +306,15 @@ json runSession(const std::string& sessionText, const std::string& defaultFolder
         if (!it->is_string()) throw UsageError("\"folder\" must be a text");
         folder = it->get<std::string>();
     }
-    json events = json::array();
+    // The events are used where they are; a copy of a deep value would recurse.
+    static const json noEvents = json::array();
+    const json* events = &noEvents;
     if (auto it = session.find("events"); it != session.end()) {
         if (!it->is_array()) throw UsageError("\"events\" must be a list");
-        events = *it;
+        events = &*it;
     }
     for (auto it = session.begin(); it != session.end(); ++it)
-        if (it.key() != "folder" && it.key() != "events") throw UsageError("unknown session key: " + it.key());
+        if (it.key() != "folder" && it.key() != "events") throw UsageError("unknown session key: " + shown(it.key()));
 
     Registry registry;
     registerAll(registry);
@@ -265,7 +322,7 @@ json runSession(const std::string& sessionText, const std::string& defaultFolder
     HeadlessDesk desk;
     Program program(ws, desk, registry);
     program.start(folder);
-    for (const auto& ev : events) applyEvent(program, desk, ev);
+    for (const auto& ev : *events) applyEvent(program, desk, ev);
     return stateJson(program, desk);
 }
 

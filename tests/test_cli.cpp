@@ -158,6 +158,42 @@ TEST(Session, UsageErrorsExitTwoWithOneLine) {
     }
 }
 
+// Nesting of n arrays around an empty list: [[[]]] for n = 3.
+std::string nested(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
+// Deep or huge values must never crash the driver (the copy, comparison or
+// dump of a deep value recurses): they are usage errors with one short line.
+TEST(Session, DeepAndHugeValuesAreUsageErrorsWithOneShortLine) {
+    const std::string huge(1 << 20, 'x');
+    const struct {
+        std::string what, session, errorHas;
+    } cases[] = {
+        {"an unknown event holding 60000 nested lists", R"({"events": [{"wiggle": )" + nested(60000) + "}]}",
+         "nested deeper than 64 levels"},
+        {"an event list nested a million deep", R"({"events": )" + nested(1000000) + "}", "nested deeper than 64 levels"},
+        {"65 levels", R"({"events": [{"click": "frmMain.cmdClear", "note": )" + nested(62) + "}]}",
+         "nested deeper than 64 levels"},
+        {"64 levels, but an event that is a list", R"({"events": )" + nested(63) + "}", "an event must be an object"},
+        {"64 levels in an unknown event", R"({"events": [{"wiggle": )" + nested(61) + "}]}", "unknown event"},
+        {"a megabyte control name", R"({"events": [{"click": ")" + huge + R"("}]})", "no such control"},
+        {"a megabyte unknown key", R"({"events": [{")" + huge + R"(": 1}]})", "unknown event"},
+        {"a megabyte unknown session key", R"({")" + huge + R"(": 1})", "unknown session key"},
+        {"a line break in a name", R"({"events": [{"click": "frmMain.cmdClear\nsecond line"}]})", "no such control"},
+        {"a megabyte text that is not closed", "{\"events\": [{\"set\": \"" + huge, "bad JSON"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli("session", c.session);
+        EXPECT_EQ(r.exit, 2) << c.what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err.substr(0, 500);
+        EXPECT_LT(r.err.size(), 600u) << c.what;
+        EXPECT_NE(r.err.find(c.errorHas), std::string::npos) << c.what << ": " << r.err.substr(0, 500);
+        EXPECT_TRUE(r.out.empty()) << c.what;
+    }
+    // 64 levels in a value the event does not use: a valid session
+    CliRun ok = cli("session", R"({"events": [{"click": "frmMain.cmdClear", "note": )" + nested(61) + "}]}");
+    EXPECT_EQ(ok.exit, 0) << ok.err;
+}
+
 TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
     CliRun r = cli("session", R"({"events": [{"set": "frmMain.rtxtA", "text": "1\t2"}, {"click": "frmMain.cmdAM"}]})");
     ASSERT_EQ(r.exit, 0);
@@ -165,6 +201,67 @@ TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
     // invalid UTF-8 inside the JSON text itself is bad JSON
     CliRun bad = cli("session", std::string("{\"events\": [{\"set\": \"frmMain.rtxtA\", \"text\": \"\xff\"}]}"));
     EXPECT_EQ(bad.exit, 2);
+}
+
+// A save beyond the file size limit (ulimit -f) must not kill the driver: the
+// failed write shows one file error, the old file stays byte for byte, and no
+// temporary file is left. Both ways of saving: a new file renamed over the
+// old one, and a hard-linked file rewritten in place.
+TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+    for (const bool linked : {false, true}) {
+        const fs::path dir = scratch() / (linked ? "ulimit-linked" : "ulimit-plain");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string old = " 1\t 2\r\n 3\t 4\r\n";
+        std::ofstream(dir / "keep.mat", std::ios::binary) << old;
+        if (linked) fs::create_hard_link(dir / "keep.mat", dir / "twin.mat");
+        const json session = {{"folder", dir.string()},
+                              {"events",
+                               {{{"set", "frmMain.rtxtA"}, {"text", std::string(256 * 1024, '7')}},
+                                {{"click", "frmMain.mnuFileSave"}},
+                                {{"set", "frmSave.txtFname"}, {"text", "keep"}},
+                                {{"click", "frmSave.cmdOK"}}}}};
+        const fs::path in = dir.parent_path() / "ulimit-in", out = dir.parent_path() / "ulimit-out",
+                       err = dir.parent_path() / "ulimit-err";
+        std::ofstream(in, std::ios::binary) << session.dump();
+        // ulimit counts blocks of 512 or 1024 bytes depending on the shell: 16 to 32 KB. The
+        // state goes through a pipe, which the limit does not hold.
+        const fs::path code = dir.parent_path() / "ulimit-status";
+        const std::string cmd = "( ulimit -f 32 && '" + std::string(VELMORA_CLI) + "' session <'" + in.string() +
+                                "' 2>'" + err.string() + "'; echo $? >'" + code.string() + "' ) | cat >'" +
+                                out.string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_EQ(slurp(code), "0\n") << "153 is death by SIGXFSZ; " << slurp(err);
+        const json state = json::parse(slurp(out));
+        EXPECT_EQ(state["messages"], json::parse(R"([{"text": "ファイルエラー", "title": "行列保存", "icon": "exclamation"}])"))
+            << "linked " << linked;
+        EXPECT_EQ(slurp(dir / "keep.mat"), old) << "linked " << linked;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected =
+            linked ? std::vector<std::string>{"keep.mat", "twin.mat"} : std::vector<std::string>{"keep.mat"};
+        EXPECT_EQ(names, expected) << "no temporary file is left";
+        if (linked) {
+            EXPECT_EQ(slurp(dir / "twin.mat"), old);
+        }
+    }
+}
+
+// With SIGXFSZ ignored, a state that cannot be written whole (standard output
+// is a file beyond the size limit) is an error, not a silent success.
+TEST(Session, AStateBeyondTheFileSizeLimitIsAnError) {
+    const fs::path dir = scratch();
+    const json session = {{"events", {{{"set", "frmMain.rtxtA"}, {"text", std::string(256 * 1024, '7')}}}}};
+    std::ofstream(dir / "big-in", std::ios::binary) << session.dump();
+    const std::string cmd = "ulimit -f 32 && exec '" + std::string(VELMORA_CLI) + "' session <'" +
+                            (dir / "big-in").string() + "' >'" + (dir / "big-out").string() + "' 2>'" +
+                            (dir / "big-err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string err = slurp(dir / "big-err");
+    EXPECT_EQ(err, "velmora-cli: cannot write the state to standard output\n");
 }
 
 TEST(CommandMode, HelpListsCommands) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -238,6 +242,159 @@ TEST(MatrixFileWriting, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(failures, 1) << "the write fails; nothing more is reported";
     EXPECT_EQ(slurp(f), old);
     EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"precious.mat"});
+}
+
+namespace {
+
+// Who saves, and who owns the folder and the file of a save set-up.
+enum class Who { Root, Nobody };
+
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+
+// The other user the set-ups need; present only when the tests run as root
+// (they do here and in CI) and the system has a "nobody".
+std::optional<Account> nobody() {
+    if (::geteuid() != 0) return std::nullopt;
+    const struct passwd* pw = ::getpwnam("nobody");
+    if (!pw || pw->pw_uid == 0) return std::nullopt;
+    return Account{pw->pw_uid, pw->pw_gid};
+}
+
+// Runs a save as `who` in a forked child; the number of file errors it reported.
+int writeFailuresAs(Who who, const Account& other, const std::string& file, const std::string& text) {
+    if (who == Who::Root) return writeFailures(file, text);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(other.gid) != 0 || ::setuid(other.uid) != 0) ::_exit(100);
+        ::_exit(writeFailures(file, text));
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+struct stat statOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+}  // namespace
+
+// Every save set-up ends with the new contents, the links, owner and mode the
+// file had, or with the two open messages and the old file intact; no
+// temporary file is ever left in the folder.
+TEST(MatrixFileWriting, EverySaveSetUpKeepsLinksOwnerAndMode) {
+    const auto other = nobody();
+    if (!other) GTEST_SKIP() << "needs root and a \"nobody\" user";
+    const std::string oldText = " 1\t 2\r\n";
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        bool fileExists;
+        Who fileOwner;
+        mode_t fileMode;
+        bool hardLink;
+        Who saver;
+        int failures;   // 0: saved; 2: could not be opened, nothing touched
+        bool sameInode; // rewritten in place
+    } cases[] = {
+        {"own file in a writable folder: replaced", 0755, true, Who::Root, 0640, false, Who::Root, 0, false},
+        {"unwritable folder, own writable file", 0755, true, Who::Nobody, 0644, false, Who::Nobody, 0, true},
+        {"unwritable folder, another user's writable file", 0755, true, Who::Root, 0666, false, Who::Nobody, 0, true},
+        {"sticky folder, another user's writable file", 01777, true, Who::Root, 0666, false, Who::Nobody, 0, true},
+        {"sticky folder, own file: replaced", 01777, true, Who::Nobody, 0600, false, Who::Nobody, 0, false},
+        {"writable folder, another user's file", 0777, true, Who::Nobody, 0644, false, Who::Root, 0, true},
+        {"hard-linked file", 0755, true, Who::Root, 0644, true, Who::Root, 0, true},
+        {"hard-linked file in a sticky folder", 01777, true, Who::Nobody, 0644, true, Who::Nobody, 0, true},
+        {"unwritable folder, read-only file", 0755, true, Who::Root, 0644, false, Who::Nobody, 2, true},
+        {"unwritable folder, write-only file cannot be restored", 0755, true, Who::Nobody, 0200, false, Who::Nobody,
+         2, true},
+        {"unwritable folder, no file yet", 0755, false, Who::Root, 0, false, Who::Nobody, 2, true},
+        {"writable folder, no file yet", 0777, false, Who::Root, 0, false, Who::Nobody, 0, false},
+    };
+    auto uidOf = [&](Who w) { return w == Who::Root ? uid_t(0) : other->uid; };
+    auto gidOf = [&](Who w) { return w == Who::Root ? gid_t(0) : other->gid; };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path box = dir / "box", f = box / "m.mat", link = dir / "link.mat";
+        fs::create_directory(box);
+        std::vector<std::string> names;
+        if (c.fileExists) {
+            put(f, oldText);
+            ASSERT_EQ(::chown(f.c_str(), uidOf(c.fileOwner), gidOf(c.fileOwner)), 0);
+            ASSERT_EQ(::chmod(f.c_str(), c.fileMode), 0);
+            if (c.hardLink) fs::create_hard_link(f, c.folderMode == 0755 ? box / "twin.mat" : link);
+            names.push_back("m.mat");
+            if (c.hardLink && c.folderMode == 0755) names.push_back("twin.mat");
+        }
+        ASSERT_EQ(::chmod(box.c_str(), c.folderMode), 0);
+        const struct stat before = c.fileExists ? statOf(f) : (struct stat){};
+
+        EXPECT_EQ(writeFailuresAs(c.saver, *other, f.string(), "3\t4"), c.failures) << c.what;
+
+        if (c.failures == 0) names = {"m.mat"};
+        if (c.hardLink && c.folderMode == 0755) names.push_back("twin.mat");
+        EXPECT_EQ(namesIn(box), names) << c.what << ": no temporary file is left";
+        if (!c.fileExists) {
+            if (c.failures == 0) {
+                EXPECT_EQ(slurp(f), "3\t4\r\n") << c.what;
+                EXPECT_EQ(statOf(f).st_uid, uidOf(c.saver)) << c.what;
+            }
+            continue;
+        }
+        const std::string expected = c.failures == 0 ? "3\t4\r\n" : oldText;
+        EXPECT_EQ(slurp(f), expected) << c.what;
+        const struct stat after = statOf(f);
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+        EXPECT_EQ(after.st_gid, before.st_gid) << c.what;
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << c.what;
+        EXPECT_EQ(after.st_nlink, before.st_nlink) << c.what;
+        if (c.sameInode) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        } else {
+            EXPECT_NE(after.st_ino, before.st_ino) << c.what << ": replaced by a new file";
+        }
+        if (c.hardLink) {
+            EXPECT_EQ(slurp(c.folderMode == 0755 ? box / "twin.mat" : link), expected) << c.what;
+        }
+    }
+}
+
+// A write in place that fails half-way (the file size limit) puts the old
+// contents back byte for byte, on every link.
+TEST(MatrixFileWriting, AFailedWriteInPlaceRestoresTheOldFile) {
+    TempDir dir;
+    const fs::path f = dir / "linked.mat", twin = dir / "twin.mat";
+    std::string old;
+    for (int i = 0; i < 300; ++i) old += " " + std::to_string(i) + "\t-1\r\n";  // a few KB, under the limit
+    put(f, old);
+    fs::create_hard_link(f, twin);
+    const std::string longText(64 * 1024, '9');
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    ASSERT_LT(old.size(), small.rlim_cur);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int failures = writeFailures(f.string(), longText);
+    const std::string afterFailure = slurp(f), twinAfterFailure = slurp(twin);
+    const int shorter = writeFailures(twin.string(), "5");  // a shorter text fits under the limit
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(failures, 1) << "the write fails; nothing more is reported";
+    EXPECT_EQ(afterFailure, old);
+    EXPECT_EQ(twinAfterFailure, old);
+    EXPECT_EQ(shorter, 0);
+    EXPECT_EQ(slurp(f), "5\r\n");
+    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"linked.mat", "twin.mat"}));
+    EXPECT_EQ(statOf(f).st_nlink, 2u);
 }
 
 TEST(Listing, FoldersAndFilesAsTheListsShowThem) {
