@@ -2,14 +2,16 @@
 
 #include <QApplication>
 
+#include "app/identity.h"
 #include "commands/register_all.h"
 #include "core/program.h"
 #include "ui/help_window.h"
 #include "ui/qt_desk.h"
 
 int main(int argc, char** argv) {
+    if (auto status = velmora::earlyCommandLine(argc, argv)) return *status;
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Velmora");
+    velmora::applyIdentity();
     QApplication::setFont(velmora::gothicFont(9));
 
     velmora::Registry registry;
