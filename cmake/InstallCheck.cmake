@@ -20,7 +20,8 @@ foreach(dir ${VELMORA_INSTALL_DIRS})
   if(NOT failed AND IS_DIRECTORY "${probe}")
     file(REMOVE_RECURSE "${probe}")
   else()
-    message(FATAL_ERROR "Velmora cannot be installed into ${prefix}: ${existing} is not writable "
+    # The leading blank keeps CMake from wrapping the line.
+    message(FATAL_ERROR " Velmora cannot be installed into ${prefix}: ${existing} is not writable "
                         "(choose a prefix you can write to, or install as root); nothing was installed.")
   endif()
 endforeach()
