@@ -219,7 +219,8 @@ TEST_F(DesktopTest, AboutBoxOpensOnceWithTheFocusOnOk) {
 
 // The help document explains every message in the catalogue's own words.
 TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path();
+    // The source tree from the build (__FILE__ is relative when ccache rewrites paths under its base_dir).
+    const std::filesystem::path root = VELMORA_SOURCE_DIR;
     const std::string html = slurp(root / "docs" / "help" / "index.html");
     const std::string catalogue = slurp(root / "core" / "messages.h");
     ASSERT_FALSE(html.empty());
