@@ -77,7 +77,8 @@ for page in man/man1/velmora.1 man/man1/velmora-cli.1 man/ja/man1/velmora.1 man/
     [ -z "$warnings" ] || fail "$page: $warnings"
   fi
 done
-for code in 0 1 2; do grep -A1 '^\.TP' "$p/share/man/man1/velmora-cli.1" | grep -qx ".B $code" || fail "velmora-cli.1: exit code $code"; done
+items=$(grep -A1 '^\.TP' "$p/share/man/man1/velmora-cli.1")
+for code in 0 1 2; do grep -qx ".B $code" <<<"$items" || fail "velmora-cli.1: exit code $code"; done
 
 # Completion: what bash offers after sourcing the installed file.
 complete_line() {  # words...: the words typed so far, the last one being completed
@@ -85,7 +86,7 @@ complete_line() {  # words...: the words typed so far, the last one being comple
     _ "$completion" "$@"
 }
 offered=$(complete_line velmora-cli "")
-for n in session $names; do printf '%s\n' "$offered" | grep -qx "$n" || fail "completion lacks the command $n"; done
+for n in session $names; do grep -qx -- "$n" <<<"$offered" || fail "completion lacks the command $n"; done
 check "completion of inv" test "$(complete_line velmora-cli inv | sort | tr '\n' ' ')" = "inv inverse "
 check "completion of --sep" test "$(complete_line velmora-cli det -a x.mat --sep "" | tr '\n' ' ')" = "tab space comma auto "
 check "completion of --format=" test "$(complete_line velmora-cli det --format = j | tr '\n' ' ')" = "json "
@@ -95,8 +96,19 @@ check "no command after the command" test -z "$(complete_line velmora-cli inv -a
 # every option that velmora-cli --help names is offered
 options=$(complete_line velmora-cli -)
 for o in $("$p/bin/velmora-cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u); do
-  printf '%s\n' "$options" | grep -qx -- "$o" || fail "completion lacks the option $o of --help"
+  grep -qx -- "$o" <<<"$options" || fail "completion lacks the option $o of --help"
 done
+
+# A build that lacks a file to install: one clear message, nothing installed.
+built=$build/share/bash-completion/velmora-cli
+mv "$built" "$tmp/completion.aside"
+set +e
+out=$(cmake --install "$build" --prefix "$tmp/partial/usr" 2>&1); rc=$?
+set -e
+mv "$tmp/completion.aside" "$built"
+check "incomplete build fails" test "$rc" -ne 0
+grep -q -- "not completely built: $built is missing" <<<"$out" || fail "incomplete build message: $out"
+check "incomplete build: nothing installed" test ! -e "$tmp/partial"
 
 # A prefix part of which cannot be written: one clear message, nothing installed.
 # (A symlink into /proc, where nobody, root included, can make a folder.)
@@ -106,7 +118,7 @@ set +e
 out=$(cmake --install "$build" --prefix "$ro/usr" 2>&1); rc=$?
 set -e
 check "read-only prefix fails" test "$rc" -ne 0
-printf '%s\n' "$out" | grep -q "cannot be installed into $ro/usr: .* is not writable" || fail "read-only prefix message: $out"
+grep -q -- "cannot be installed into $ro/usr: .* is not writable" <<<"$out" || fail "read-only prefix message: $out"
 check "read-only prefix: nothing installed" test "$(ls "$ro/usr")" = "share"
 if [ "$(id -u)" -ne 0 ]; then
   mkdir -p "$tmp/locked" && chmod a-w "$tmp/locked"
