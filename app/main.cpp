@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "app/identity.h"
 #include "commands/register_all.h"
 #include "core/program.h"
 #include "ui/help_window.h"
@@ -12,8 +13,9 @@
 
 int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
+    if (auto status = velmora::earlyCommandLine(argc, argv)) return *status;
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Velmora");
+    velmora::applyIdentity();
     QApplication::setFont(velmora::gothicFont(9));
     velmora::installQtJapanese();
 

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora and starts the desktop application.
+# Installs what running needs, builds the desktop application (and nothing else)
+# and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); nothing was built" >&2
+  exit 2
+fi
+bash scripts/setup.sh run
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target velmora
 exec ./build/app/velmora "$@"

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Velmora needs to build, test and run.
-# Quick when everything is already there.
+# Installs the Debian packages that Velmora needs; quick when everything is already there.
+#   setup.sh run       building and running the desktop application and velmora-cli
+#   setup.sh test      that, plus the tests (GoogleTest, sanitizers, validators) and benchmarks
+#   setup.sh package   that of run, plus the tools that build the .deb
+#   setup.sh           all of these
 set -euo pipefail
-packages=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
-          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libexpat1-dev
-          fonts-noto-cjk xvfb xauth liblapacke-dev libopenblas-dev qt6-translations-l10n
-          libxcb1-dev)
+run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6svg6
+     nlohmann-json3-dev libcli11-dev liblapacke-dev libopenblas-dev
+     fonts-noto-cjk qt6-translations-l10n libxcb1-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev xvfb xauth
+      desktop-file-utils appstream man-db)
+package=(dpkg-dev file)
+case "${1:-all}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  package) packages=("${run[@]}" "${package[@]}") ;;
+  all) packages=("${run[@]}" "${test[@]}" "${package[@]}") ;;
+  *) echo "usage: setup.sh [run|test|package]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,56 @@
+#include "app/identity.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/version.h"
+
+// The icon is a resource of this static library; register it explicitly.
+static void initIconResource() { Q_INIT_RESOURCE(velmora); }
+
+namespace velmora {
+
+namespace {
+
+bool hasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+std::optional<int> earlyCommandLine(int argc, char** argv) {
+    bool platformGiven = hasEnv("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--version") == 0) {
+            std::printf("velmora %s\n", kVersion);
+            return 0;
+        }
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            std::printf("usage: velmora [--version] [--help] [Qt options such as -platform NAME]\n"
+                        "Velmora: a matrix calculator with a Japanese user interface.\n"
+                        "Commands without a window: velmora-cli --help; manual: man velmora\n");
+            return 0;
+        }
+        if (std::strcmp(a, "-platform") == 0 || std::strncmp(a, "-platform=", 10) == 0) platformGiven = true;
+    }
+    if (!platformGiven && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "velmora: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+void applyIdentity() {
+    initIconResource();
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.velmora.Velmora.svg")));
+}
+
+}  // namespace velmora
