@@ -214,11 +214,15 @@ void saveFile(const std::string& file, std::string bytes) {
     if (failed) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(failure ? failure : EIO)));
 }
 
-// The helper that draws PNG images with the desktop application's renderer,
-// beside this program; empty when it is not there (a build without Qt).
+// The helper that draws PNG images with the desktop application's renderer:
+// beside this program in a build folder, in libexec once installed; empty when
+// it is not there (a build without Qt).
 std::string pngRenderer() {
-    const std::string path = executableFolder() + "/velmora-graph-png";
-    return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
+    for (const std::string& folder : {executableFolder(), executableFolder() + "/" VELMORA_LIBEXEC_FROM_BIN}) {
+        const std::string path = folder + "/velmora-graph-png";
+        if (::access(path.c_str(), X_OK) == 0) return path;
+    }
+    return {};
 }
 
 // Hands the pass to the PNG helper on its standard input.

@@ -20,13 +20,13 @@ metainfo=$p/share/metainfo/$id.metainfo.xml
 completion=$p/share/bash-completion/completions/velmora-cli
 
 # Every file where it belongs, and nothing in a folder of its own making.
-for f in bin/velmora bin/velmora-cli; do check "$f is an executable" test -x "$p/$f"; done
+for f in bin/velmora bin/velmora-cli libexec/velmora/velmora-graph-png; do check "$f is an executable" test -x "$p/$f"; done
 for f in "$desktop" "$icon" "$metainfo" "$completion" "$p/share/doc/velmora/copyright" \
          "$p/share/man/man1/velmora.1" "$p/share/man/man1/velmora-cli.1" \
          "$p/share/man/ja/man1/velmora.1" "$p/share/man/ja/man1/velmora-cli.1"; do
   check "${f#$tmp} is installed" test -s "$f"
 done
-check "only bin/ and share/ under the prefix" test "$(ls "$p" | tr '\n' ' ')" = "bin share "
+check "only bin/, libexec/ and share/ under the prefix" test "$(ls "$p" | tr '\n' ' ')" = "bin libexec share "
 
 # The installed programs run from where they are installed.
 check "velmora --version" test "$(env -u DISPLAY -u WAYLAND_DISPLAY "$p/bin/velmora" --version)" = "velmora $version"
@@ -37,6 +37,10 @@ check "velmora without a display: exit 2" test "$rc" = 2
 check "velmora without a display: one line" test "$(printf '%s\n' "$out" | wc -l)" = 1
 printf '2\t0\r\n0\t4\r\n' > "$tmp/a.mat"
 check "installed velmora-cli computes" test "$("$p/bin/velmora-cli" inverse -a "$tmp/a.mat" | tr -d '\r\n')" = " .5	 0 0	 .25"
+printf '1\t3\t2\r\n' > "$tmp/v.mat"
+check "installed velmora-cli draws a PNG through its helper" \
+  "$p/bin/velmora-cli" graph -a "$tmp/v.mat" --image "$tmp/v.png"
+check "the PNG is a PNG" test "$(head -c 8 "$tmp/v.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
 
 # Menu entry: our categories, Japanese name and comment, our program and icon.
 grep -qx 'Categories=Education;Math;Science;' "$desktop" || fail "desktop categories"
