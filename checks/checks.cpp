@@ -215,20 +215,20 @@ double backwardError(const Vec& as, int ea, int n, const double* x, const double
 
 bool illConditioned(double condition) { return condition > kConditionLimit && std::isfinite(condition); }
 
-SystemCheck checkSystem(const double* a, int n, const double* b, int m, const double* xSpec) {
+SystemCheck checkSystem(const double* a, int n, const double* b, int m, const double* xGiven) {
     SystemCheck out;
     if (n <= 0 || m <= 0) return out;
     const std::size_t xs = sz(n) * sz(m);
-    if (!allFinite(a, sz(n) * sz(n)) || (b && !allFinite(b, xs)) || (xSpec && !allFinite(xSpec, xs))) return out;
+    if (!allFinite(a, sz(n) * sz(n)) || (b && !allFinite(b, xs)) || (xGiven && !allFinite(xGiven, xs))) return out;
 
     const Lu f = factor(a, n);
     out.condition = f.condition;
     const Vec as = scaled(a, sz(n) * sz(n), f.e);
 
-    double specError = kInf;
-    if (xSpec) {
-        specError = backwardError(as, f.e, n, xSpec, b, m);
-        if (specError <= kPivotingFactor * kUnit) return out;  // passes whatever partial pivoting gives
+    double givenError = kInf;
+    if (xGiven) {
+        givenError = backwardError(as, f.e, n, xGiven, b, m);
+        if (givenError <= kPivotingFactor * kUnit) return out;  // passes whatever partial pivoting gives
     } else if (f.singular || !(f.condition <= kConditionLimit)) {
         return out;  // the refusal stands: LAPACK finds A singular or nearly so
     }
@@ -245,9 +245,9 @@ SystemCheck checkSystem(const double* a, int n, const double* b, int m, const do
 
     // Partial pivoting's own backward error matters only where it could excuse
     // the specified one: beyond kPivotingFactor n u it is taken to be below n u.
-    if (xSpec && specError <= kPivotingFactor * n * kUnit) {
+    if (xGiven && givenError <= kPivotingFactor * n * kUnit) {
         const double ppError = backwardError(as, 0, n, Y.data(), b ? rhs.data() : nullptr, m);
-        if (specError <= kPivotingFactor * std::max(ppError, kUnit)) return out;
+        if (givenError <= kPivotingFactor * std::max(ppError, kUnit)) return out;
     }
     out.verdict = Verdict::Replace;
     out.x.resize(xs);
@@ -255,14 +255,14 @@ SystemCheck checkSystem(const double* a, int n, const double* b, int m, const do
     return out;
 }
 
-DeterminantCheck checkDeterminant(const double* a, int n, double dSpec) {
+DeterminantCheck checkDeterminant(const double* a, int n, double dGiven) {
     DeterminantCheck out;
-    if (n <= 0 || !std::isfinite(dSpec) || !allFinite(a, sz(n) * sz(n))) return out;
+    if (n <= 0 || !std::isfinite(dGiven) || !allFinite(a, sz(n) * sz(n))) return out;
     const Lu f = factor(a, n);
     out.condition = f.condition;
     if (f.singular) {
         // LAPACK meets an exact zero pivot: the determinant is 0.
-        if (dSpec != 0) {
+        if (dGiven != 0) {
             out.verdict = Verdict::Replace;
             out.det = 0;
         }
@@ -282,7 +282,7 @@ DeterminantCheck checkDeterminant(const double* a, int n, double dSpec) {
     const double dRef = std::ldexp(mant, static_cast<int>(ex));
     if (!std::isfinite(dRef)) return out;
     const double allowed = kBackwardFactor * n * kUnit * std::max(f.condition, 1.0) * std::fabs(dRef);
-    if (std::fabs(dSpec - dRef) <= allowed || dSpec == dRef) return out;
+    if (std::fabs(dGiven - dRef) <= allowed || dGiven == dRef) return out;
     out.verdict = Verdict::Replace;
     out.det = dRef;
     return out;
@@ -338,45 +338,45 @@ Spectrum quickSpectrum(const double* a, int n) {
     return sp;
 }
 
-EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& spec) {
+EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& given) {
     EigenCheck out;
     const Spectrum quick = quickSpectrum(a, n);
     if (!quick.valid) return out;
     out.checked = true;
     out.values = quick.values;
     sortForDisplay(out.values);
-    out.keep = !spec.empty() && matches(spec, quick.values, quick.tolerance);
+    out.keep = !given.empty() && matches(given, quick.values, quick.tolerance);
     if (!out.keep) return out;
     const std::vector<double> tight(sz(n), kBackwardFactor * n * kUnit * quick.norm);
-    if (matches(spec, quick.values, tight)) return out;
+    if (matches(given, quick.values, tight)) return out;
     const Spectrum full = spectrum(a, n);
     if (!full.valid) return out;
-    out.keep = matches(spec, full.values, full.tolerance);
+    out.keep = matches(given, full.values, full.tolerance);
     out.values = full.values;
     sortForDisplay(out.values);
     return out;
 }
 
-bool matches(const std::vector<Complex>& spec, const std::vector<Complex>& ref, const std::vector<double>& tol) {
-    if (spec.size() != ref.size() || tol.size() != ref.size()) return false;
+bool matches(const std::vector<Complex>& given, const std::vector<Complex>& ref, const std::vector<double>& tol) {
+    if (given.size() != ref.size() || tol.size() != ref.size()) return false;
     // Nearest pairs first, each value used once.
     std::vector<std::tuple<double, std::size_t, std::size_t>> pairs;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        if (!std::isfinite(spec[i].real()) || !std::isfinite(spec[i].imag())) return false;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (!std::isfinite(given[i].real()) || !std::isfinite(given[i].imag())) return false;
         for (std::size_t j = 0; j < ref.size(); ++j) {
-            const double d = std::abs(spec[i] - ref[j]);
+            const double d = std::abs(given[i] - ref[j]);
             if (d <= tol[j]) pairs.emplace_back(d, i, j);
         }
     }
     std::sort(pairs.begin(), pairs.end());
-    std::vector<char> usedS(spec.size(), 0), usedR(ref.size(), 0);
+    std::vector<char> usedG(given.size(), 0), usedR(ref.size(), 0);
     std::size_t matched = 0;
     for (const auto& [d, i, j] : pairs) {
-        if (usedS[i] || usedR[j]) continue;
-        usedS[i] = usedR[j] = 1;
+        if (usedG[i] || usedR[j]) continue;
+        usedG[i] = usedR[j] = 1;
         ++matched;
     }
-    return matched == spec.size();
+    return matched == given.size();
 }
 
 void sortForDisplay(std::vector<Complex>& values) {
@@ -564,13 +564,13 @@ bool smallBackwardErrors(const std::vector<double>& coef, const std::vector<Comp
 
 }  // namespace
 
-RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& spec) {
+RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& given) {
     singleThreaded();
     RootCheck out;
     const int n = static_cast<int>(coef.size()) - 1;
     if (n < 1 || coef[0] == 0 || !allFinite(coef.data(), coef.size())) return out;
     // Roots that pass the inclusion test need no reference at all.
-    if (enclosed(coef, spec)) {
+    if (enclosed(coef, given)) {
         out.checked = true;
         return out;
     }
@@ -601,7 +601,7 @@ RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>
     sortForDisplay(roots);
     out.checked = true;
     out.roots = roots;
-    if (spec.size() != roots.size()) {
+    if (given.size() != roots.size()) {
         out.keep = false;
         return out;
     }
@@ -612,7 +612,7 @@ RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>
     std::vector<double> tol(roots.size());
     for (std::size_t j = 0; j < roots.size(); ++j)
         tol[j] = rootTolerance(coef, roots[j], isolatedAmong(roots, j), smallest);
-    out.keep = matches(spec, roots, tol) && smallBackwardErrors(coef, spec);
+    out.keep = matches(given, roots, tol) && smallBackwardErrors(coef, given);
     return out;
 }
 

@@ -57,10 +57,10 @@ struct SystemCheck {
     std::vector<double> x;  // n x m, with Replace
 };
 
-// Checks the specified solution xSpec (n x m; nullptr when the specified path
+// Checks the specified solution xGiven (n x m; nullptr when the specified path
 // refused A as singular) of A X = B. B may be nullptr for the identity (the
 // inverse), then m = n.
-SystemCheck checkSystem(const double* a, int n, const double* b, int m, const double* xSpec);
+SystemCheck checkSystem(const double* a, int n, const double* b, int m, const double* xGiven);
 
 struct DeterminantCheck {
     Verdict verdict = Verdict::Keep;
@@ -68,9 +68,9 @@ struct DeterminantCheck {
     double det = 0;        // with Replace: the determinant by partial pivoting
 };
 
-// Checks the determinant dSpec of A against the product of the pivots of
+// Checks the determinant dGiven of A against the product of the pivots of
 // LAPACK's LU factorization.
-DeterminantCheck checkDeterminant(const double* a, int n, double dSpec);
+DeterminantCheck checkDeterminant(const double* a, int n, double dGiven);
 
 // True when the condition number calls for the warning.
 bool illConditioned(double condition);
@@ -105,11 +105,11 @@ struct EigenCheck {
 // they match the reference one to one within the tolerances of spectrum();
 // dgeevx is called only when the quick look leaves the answer open (every
 // value within the upper bound, not every one within 10 n u ||A||_1).
-EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& spec);
+EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& given);
 
-// True when every spec value matches one reference value, one to one, within
+// True when every given value matches one reference value, one to one, within
 // the reference value's tolerance.
-bool matches(const std::vector<Complex>& spec, const std::vector<Complex>& ref, const std::vector<double>& tol);
+bool matches(const std::vector<Complex>& given, const std::vector<Complex>& ref, const std::vector<double>& tol);
 
 // Sorted for display: larger real part first; within a conjugate pair the
 // positive imaginary part first.
@@ -141,9 +141,9 @@ struct RootCheck {
 // kIsolatedRelative for a root apart from the others and at the cube root of
 // kBackwardFactor n u in a cluster (relative, absolute below 1). An inclusion
 // test on the specified roots (Smith's disks) settles this without the
-// companion matrix when it can; otherwise the reference decides. spec empty:
+// companion matrix when it can; otherwise the reference decides. given empty:
 // the specified path found no roots.
-RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& spec);
+RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>& given);
 
 // ---------------------------------------------------------------- eigenvectors
 

@@ -81,8 +81,8 @@ void cmdAEq(Program& p, int) {
     if (ws.checkResults && status != RootStatus::LeadingZero) {
         // Bairstow's roots must be those of the companion matrix; a failed
         // search is replaced by them as well.
-        const auto spec = status == RootStatus::Done ? tableRoots(ws, m - 1) : std::vector<checks::Complex>();
-        const checks::RootCheck c = checks::checkRoots(coef, spec);
+        const auto given = status == RootStatus::Done ? tableRoots(ws, m - 1) : std::vector<checks::Complex>();
+        const checks::RootCheck c = checks::checkRoots(coef, given);
         if (c.checked && !c.keep) {
             setTableRoots(ws, c.roots);
             p.setTextB(rootText(ws, m - 1));

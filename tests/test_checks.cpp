@@ -380,9 +380,9 @@ TEST(Checks, HilbertMatricesGetPartialPivotingAndTheWarning) {
         plain.ws.checkResults = false;
         plain.setA(textOf(h));
         plain.click("frmMain.cmdInverse");
-        const Matrix spec = parse(plain.B());
-        if (spec.size() == static_cast<std::size_t>(n)) {
-            EXPECT_GT(std::fabs(spec[0][0] - shown[0][0]), 1e-3 * std::fabs(shown[0][0]));
+        const Matrix given = parse(plain.B());
+        if (given.size() == static_cast<std::size_t>(n)) {
+            EXPECT_GT(std::fabs(given[0][0] - shown[0][0]), 1e-3 * std::fabs(shown[0][0]));
         }
     }
 }
