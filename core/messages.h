@@ -82,4 +82,22 @@ inline constexpr const char* kMemNoRoom =
 // The size label when the typed size is beyond what can be computed
 inline constexpr const char* kMemSizeOutOfRange = "範囲外";
 
+// Fractions, copies in report formats and step lists
+inline constexpr const char* kMenuFractions = "分数で表示";
+inline constexpr const char* kMenuCopyLatex = "LaTeX としてコピー";
+inline constexpr const char* kMenuCopyMarkdown = "Markdown の表としてコピー";
+inline constexpr const char* kMenuCopyCsv = "CSV としてコピー";
+inline constexpr const char* kMenuSteps = "手順を表示";
+inline constexpr const char* kReportEmpty = "行列のデータがありません。";
+// head + "200 行 × 200 列" + tail
+inline constexpr const char* kReportTooLargeHead = "この行列は大きすぎて表示できません (";
+inline constexpr const char* kReportTooLargeTail = " まで)。";
+inline constexpr const char* kReportUnknownFormat = "この出力形式は使えません。";
+inline constexpr const char* kReportTextCells =
+    "数値として読めない値があります。それらはそのままの文字で示しています (計算ではその値は 0 と読まれます)。";
+inline constexpr const char* kStepsNone =
+    "手順は Gauss-Jordan法、逆行列の計算、AX=B の解の結果についてだけ表示できます。";
+inline constexpr const char* kStepsChanged =
+    "注意: この欄の今の内容は、今の A (と B) から計算した結果と一致しません。計算のあとで行列が変更されています。";
+
 }  // namespace velmora::msg

@@ -124,6 +124,14 @@ private:
     std::vector<double> f_;       // one row's factors, one per sweep
 };
 
+// Rows 0..rows-1, columns 0..cols-1, row by row.
+std::vector<double> snapshot(double* const* R, int rows, int cols) {
+    std::vector<double> m;
+    m.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (int r = 0; r < rows; ++r) m.insert(m.end(), R[r], R[r] + cols);
+    return m;
+}
+
 }  // namespace
 
 int MatAExch(Workspace& ws) {
@@ -155,9 +163,10 @@ void MatASweap(Workspace& ws) {
     }
 }
 
-bool GaussA(Workspace& ws) {
+bool GaussA(Workspace& ws, GaussRecord* record) {
     const int rows = ws.rowA, cols = ws.colA;
     if (cols <= 0) return false;
+    if (record) *record = GaussRecord{};
     if (rows <= 0) return true;
     Store& A = ws.MatA;
     A.require(cols, rows);
@@ -165,10 +174,26 @@ bool GaussA(Workspace& ws) {
     for (int r = 0; r < rows; ++r) R[r] = A.row(r);
     const double eps = ws.eps;
 
+    // A recorded run keeps the whole matrix in one panel, so every step is done
+    // on whole rows at once (the same operations per element as the blocked
+    // sweep) and the matrix can be copied after each step.
+    GaussRecord* rec = nullptr;
+    if (record) {
+        record->rows = rows;
+        record->cols = cols;
+        record->eps = eps;
+        if (rows > GaussRecord::kMaxRows || cols > GaussRecord::kMaxCols) {
+            record->tooLarge = true;
+        } else {
+            rec = record;
+            rec->start = snapshot(R.data(), rows, cols);
+        }
+    }
+
     std::vector<Step> steps;
     std::vector<double> factors;
     factors.reserve(static_cast<std::size_t>(std::min(cols, kPanel)) * static_cast<std::size_t>(rows));
-    int c0 = 0, c1 = std::min(cols, kPanel);  // the panel: columns [c0, c1)
+    int c0 = 0, c1 = rec ? cols : std::min(cols, kPanel);  // the panel: columns [c0, c1)
     Replay replay(R.data(), rows);
     auto flush = [&] {
         replay.run(steps, factors, 0, c0);
@@ -194,9 +219,11 @@ bool GaussA(Workspace& ws) {
             while (r < rows && !(std::fabs(R[r][col]) > eps)) ++r;
             if (r == rows) {
                 ++s;  // no pivot in this column: skip it, the row stays
+                if (rec) rec->ops.push_back({GaussRecord::Kind::Skip, i, -1, col, 0.0, {}, {}});
             } else if (r != i) {
                 rowops::exchange(R[r], R[i], c0, c1);
                 steps.push_back({i, r, 0.0, 0});
+                if (rec) rec->ops.push_back({GaussRecord::Kind::Exchange, i, r, col, 0.0, {}, {}});
             }
         } else {
             double* piv = R[i];
@@ -210,6 +237,10 @@ bool GaussA(Workspace& ws) {
                 rowops::subtract(R[r], piv, f, c0, c1);
             }
             steps.push_back({i, -1, x, off});
+            if (rec)
+                rec->ops.push_back({GaussRecord::Kind::Sweep, i, -1, col, x,
+                                    std::vector<double>(factors.begin() + static_cast<std::ptrdiff_t>(off), factors.end()),
+                                    snapshot(R.data(), rows, cols)});
             ++i;
         }
     } while (i <= rows - 1 && s + i <= cols - 1);
