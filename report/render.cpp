@@ -247,6 +247,14 @@ std::string csvText(const Table& t) {
     return out;
 }
 
+bool writesComplexList(std::string_view control, char area) {
+    if (area == 'B')
+        return control == "frmMain.cmdAEq" || control == "frmMain.cmdEigenValue" || control == "frmMain.cmdFourie" ||
+               control == "frmMain.cmdFInv";
+    if (area == 'C') return control == "frmMain.cmdHermite" || control == "frmMain.cmdCorFunc";
+    return false;
+}
+
 std::string renderAs(std::string_view fmt, std::string_view matrixText, bool complexList) {
     if (fmt != "fraction" && fmt != "latex" && fmt != "markdown" && fmt != "csv")
         throw CommandError(msg::kReportUnknownFormat);

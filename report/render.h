@@ -48,6 +48,12 @@ std::string markdownTable(const Table& t);
 // text values quoted where needed; lines ended by CR LF.
 std::string csvText(const Table& t);
 
+// Whether the command of a control ("frmMain.cmdAEq") writes a list of complex
+// numbers, one per line as real part TAB imaginary part, into the text of
+// area 'B' or 'C': roots, eigenvalues, Fourier transforms, the Hermitian
+// product and the cross-correlation function.
+bool writesComplexList(std::string_view control, char area);
+
 // The entry point for velmora-cli's --format: fmt is "fraction", "latex",
 // "markdown" or "csv". Throws CommandError with a Japanese message for another
 // format, an empty text or a matrix too large to show.

@@ -1,9 +1,12 @@
 #include "ui/matrix_text_edit.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 
 #include "ui/qt_desk.h"
+#include "ui/report_menu.h"
 
 namespace velmora {
 
@@ -59,6 +62,13 @@ void MatrixTextEdit::insertFromMimeData(const QMimeData* source) {
     QString all = toPlainText();
     all.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), inserted);
     setFullText(fromWidgetText(all));
+}
+
+void MatrixTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    addReportItems(menu, this);
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 }  // namespace velmora

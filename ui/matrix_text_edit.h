@@ -27,6 +27,7 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     std::optional<std::string> held_;
