@@ -114,8 +114,21 @@ std::string markdownCell(const Cell& c) {
 
 }  // namespace
 
-bool plainNumber(std::string_view s) {
+bool plainNumber(std::string_view text) {
+    // The reader skips blanks inside a value ("1 2" is 12).
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s += c;
     std::size_t i = 0;
+    if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+        const bool hex = s[1] == 'H' || s[1] == 'h';
+        for (i = 2; i < s.size(); ++i) {
+            const char c = s[i];
+            const bool ok = hex ? (isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) : (c >= '0' && c <= '7');
+            if (!ok) return false;
+        }
+        return true;
+    }
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < s.size() && isDigit(s[i])) ++i, ++digits;

@@ -31,8 +31,8 @@ struct Table {
 // reading as soon as it knows).
 Table splitMatrixText(std::string_view text);
 
-// Whether the text of one value is a plain number: sign, digits with at most
-// one point, an exponent with E or D.
+// Whether the text of one value is a plain number, blanks aside: sign, digits
+// with at most one point, an exponent with E or D; or &H hex, &O octal.
 bool plainNumber(std::string_view text);
 
 // Aligned columns of fractions (decimals where a value is no fraction), one

@@ -155,7 +155,9 @@ TEST(Render, TextValuesRaggedRowsAndRefusals) {
     EXPECT_TRUE(plainNumber("-1.5D+3"));
     EXPECT_TRUE(plainNumber(".5"));
     EXPECT_FALSE(plainNumber("1e"));
-    EXPECT_FALSE(plainNumber("&H10"));
+    EXPECT_TRUE(plainNumber("&HfF"));
+    EXPECT_FALSE(plainNumber("&O8"));
+    EXPECT_EQ(renderAs("csv", "1 2\t&H10\t- .5"), "12,16,-0.5\r\n");
     EXPECT_FALSE(plainNumber("."));
 }
 
