@@ -67,8 +67,11 @@ void showSteps(MatrixTextEdit* area, report::StepsCommand command) {
         report::recordSteps(command, p->textA(), p->textB(), report::capacitiesOf(p->ws));
     std::string text = report::stepsText(s);
     if (!s.record.tooLarge && s.result != area->fullText()) text = std::string(msg::kStepsChanged) + "\n\n" + text;
-    ReportWindow::show(area, QStringLiteral("frmSteps"), QString::fromUtf8(msg::kMenuSteps),
-                       QString::fromStdString(text));
+    static const char* names[] = {"Gauss-Jordan法", "逆行列の計算", "AX=B の解"};
+    const QString title = QStringLiteral("%1 - %2")
+                              .arg(QString::fromUtf8(msg::kMenuSteps))
+                              .arg(QString::fromUtf8(names[static_cast<int>(command)]));
+    ReportWindow::show(area, QStringLiteral("frmSteps"), title, QString::fromStdString(text));
 }
 
 QAction* addItem(QMenu* menu, const char* caption, const char* name) {

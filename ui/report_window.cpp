@@ -46,7 +46,7 @@ ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(view_->toPlainText()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(twipsToPixels(9600), twipsToPixels(7200));
+    resize(twipsToPixels(13500), twipsToPixels(9000));
 }
 
 ReportWindow* ReportWindow::show(QWidget* owner, const QString& objectName, const QString& title, const QString& text) {
