@@ -219,7 +219,9 @@ TEST_F(DesktopTest, AboutBoxOpensOnceWithTheFocusOnOk) {
 
 // The help document explains every message in the catalogue's own words.
 TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path();
+    // The source folder from the build, not from __FILE__: a compiler cache
+    // may turn that into a path relative to the build folder.
+    const std::filesystem::path root = VELMORA_SOURCE_DIR;
     const std::string html = slurp(root / "docs" / "help" / "index.html");
     const std::string catalogue = slurp(root / "core" / "messages.h");
     ASSERT_FALSE(html.empty());
