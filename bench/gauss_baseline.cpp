@@ -1,6 +1,8 @@
 // The Gauss-Jordan engine as it was before it could record its steps, kept
 // verbatim (only renamed) so that the benchmark can time it side by side with
-// the engine of today called without a record.
+// the engine of today called without a record. It is compiled twice (the
+// second time as baseline_copy): the same code placed elsewhere in the
+// program shows how much of a difference is code placement alone.
 
 #include "bench/gauss_baseline.h"
 
@@ -13,7 +15,13 @@
 #include "core/workspace.h"
 #include "linalg/rowops.h"
 
-namespace velmora::baseline {
+#ifdef VELMORA_BASELINE_COPY
+#define VELMORA_BASELINE_NS baseline_copy
+#else
+#define VELMORA_BASELINE_NS baseline
+#endif
+
+namespace velmora::VELMORA_BASELINE_NS {
 
 namespace {
 
@@ -194,4 +202,4 @@ bool GaussABaseline(Workspace& ws) {
     return true;
 }
 
-}  // namespace velmora::baseline
+}  // namespace velmora::VELMORA_BASELINE_NS

@@ -6,4 +6,7 @@ struct Workspace;
 namespace baseline {
 bool GaussABaseline(Workspace& ws);
 }
+namespace baseline_copy {  // the same code compiled a second time
+bool GaussABaseline(Workspace& ws);
+}
 }  // namespace velmora

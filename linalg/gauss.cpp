@@ -132,6 +132,18 @@ std::vector<double> snapshot(double* const* R, int rows, int cols) {
     return m;
 }
 
+// The recording, kept out of line so that the elimination loop stays as lean
+// as without it.
+[[gnu::noinline]] void note(GaussRecord* rec, GaussRecord::Kind kind, int row, int other, int col) {
+    rec->ops.push_back({kind, row, other, col, 0.0, {}, {}});
+}
+
+[[gnu::noinline]] void noteSweep(GaussRecord* rec, int row, int col, double pivot, const double* factors,
+                                 double* const* R, int rows, int cols) {
+    rec->ops.push_back({GaussRecord::Kind::Sweep, row, -1, col, pivot, std::vector<double>(factors, factors + rows),
+                        snapshot(R, rows, cols)});
+}
+
 }  // namespace
 
 int MatAExch(Workspace& ws) {
@@ -186,7 +198,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
             record->tooLarge = true;
         } else {
             rec = record;
-            rec->start = snapshot(R.data(), rows, cols);
+            rec->start = snapshot(R.data(), rows, cols);  // small: within the limit
         }
     }
 
@@ -219,11 +231,11 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
             while (r < rows && !(std::fabs(R[r][col]) > eps)) ++r;
             if (r == rows) {
                 ++s;  // no pivot in this column: skip it, the row stays
-                if (rec) rec->ops.push_back({GaussRecord::Kind::Skip, i, -1, col, 0.0, {}, {}});
+                if (rec) note(rec, GaussRecord::Kind::Skip, i, -1, col);
             } else if (r != i) {
                 rowops::exchange(R[r], R[i], c0, c1);
                 steps.push_back({i, r, 0.0, 0});
-                if (rec) rec->ops.push_back({GaussRecord::Kind::Exchange, i, r, col, 0.0, {}, {}});
+                if (rec) note(rec, GaussRecord::Kind::Exchange, i, r, col);
             }
         } else {
             double* piv = R[i];
@@ -237,10 +249,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
                 rowops::subtract(R[r], piv, f, c0, c1);
             }
             steps.push_back({i, -1, x, off});
-            if (rec)
-                rec->ops.push_back({GaussRecord::Kind::Sweep, i, -1, col, x,
-                                    std::vector<double>(factors.begin() + static_cast<std::ptrdiff_t>(off), factors.end()),
-                                    snapshot(R.data(), rows, cols)});
+            if (rec) noteSweep(rec, i, col, x, factors.data() + off, R.data(), rows, cols);
             ++i;
         }
     } while (i <= rows - 1 && s + i <= cols - 1);
