@@ -177,8 +177,8 @@ void MatASweap(Workspace& ws) {
 
 bool GaussA(Workspace& ws, GaussRecord* record) {
     const int rows = ws.rowA, cols = ws.colA;
-    if (cols <= 0) return false;
     if (record) *record = GaussRecord{};
+    if (cols <= 0) return false;
     if (rows <= 0) return true;
     Store& A = ws.MatA;
     A.require(cols, rows);
