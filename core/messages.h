@@ -57,6 +57,7 @@ inline constexpr const char* kPolyZeroDenominator =
     "Bairstow 法の計算で分母が 0 になり続けたため、根を求められませんでした。";
 inline constexpr const char* kPolyEquationInput = "方程式の入力に誤りがあります。";
 inline constexpr const char* kEigenNoEquation = "固有方程式の係数を決定できませんでした。";
+
 // "固有値 " + the eigenvalue + this tail
 inline constexpr const char* kEigenPoorTail = " における近似が不良です。";
 
@@ -79,6 +80,7 @@ inline constexpr const char* kMemBadSize =
     "行列のタテとヨコには 0 以上 2147483647 以下の数を入力してください。メモリの設定は変わっていません。";
 inline constexpr const char* kMemNoRoom =
     "この大きさの行列のメモリは確保できません。メモリの設定は変わっていません。";
+
 // The size label when the typed size is beyond what can be computed
 inline constexpr const char* kMemSizeOutOfRange = "範囲外";
 
@@ -125,6 +127,7 @@ inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
 inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
 inline constexpr const char* kCliCapacityHint = "--capacity 行数x列数 でメモリを大きくできます。";
 inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";
+
 // Numerical checks: a specified result replaced by the sound one, and the
 // warning for an ill-conditioned matrix (head, the estimate, tail)
 inline constexpr const char* kCheckEigenQr =
@@ -137,9 +140,29 @@ inline constexpr const char* kCheckPivoting =
     "ピボット選択なしの消去では精度が足りないため、部分ピボット選択で計算し直しました。";
 inline constexpr const char* kIllConditionedHead = "行列の条件数が非常に大きいため (約 ";
 inline constexpr const char* kIllConditionedTail = ")、結果の精度は保証できません。";
+
 // Files dropped on the main window
 inline constexpr const char* kDropOneFile = "ファイルは 1 つずつドロップしてください。";
 inline constexpr const char* kDropFolder = "フォルダーは読み込めません。.mat ファイルをドロップしてください。";
 inline constexpr const char* kDropNotMat = "ドロップで読み込めるのは .mat ファイルだけです。";
+
+// Fractions, copies in report formats and step lists
+inline constexpr const char* kMenuFractions = "分数で表示";
+inline constexpr const char* kMenuCopyLatex = "LaTeX としてコピー";
+inline constexpr const char* kMenuCopyMarkdown = "Markdown の表としてコピー";
+inline constexpr const char* kMenuCopyCsv = "CSV としてコピー";
+inline constexpr const char* kMenuSteps = "手順を表示";
+inline constexpr const char* kReportEmpty = "行列のデータがありません。";
+
+// head + "200 行 × 200 列" + tail
+inline constexpr const char* kReportTooLargeHead = "この行列は大きすぎて表示できません (";
+inline constexpr const char* kReportTooLargeTail = " まで)。";
+inline constexpr const char* kReportUnknownFormat = "この出力形式は使えません。";
+inline constexpr const char* kReportTextCells =
+    "数値として読めない値があります。それらはそのままの文字で示しています (計算ではその値は 0 と読まれます)。";
+inline constexpr const char* kStepsNone =
+    "手順は Gauss-Jordan法、逆行列の計算、AX=B の解の結果についてだけ表示できます。";
+inline constexpr const char* kStepsChanged =
+    "注意: この欄の今の内容は、今の A (と B) から計算した結果と一致しません。計算のあとで行列が変更されています。";
 
 }  // namespace velmora::msg

@@ -57,6 +57,7 @@ void Program::runGuarded(const Handler& handler, int keyCode) {
 bool Program::dispatch(const std::string& control, Event event, int keyCode) {
     const Entry* e = registry.find(control, event);
     if (!e) return false;
+    if (e->output != Output::None) lastCommand = control;
     runGuarded(e->handler, keyCode);
     return true;
 }

@@ -19,6 +19,9 @@ public:
     Workspace& ws;
     Desk& desk;
     const Registry& registry;
+    // The control of the last command run that writes a result text (its
+    // registry entry names an output), for the report windows.
+    std::string lastCommand;
 
     // Start-up: the workspace, then the main window loaded, centred and shown.
     void start(const std::string& programFolder);

@@ -124,6 +124,26 @@ private:
     std::vector<double> f_;       // one row's factors, one per sweep
 };
 
+// Rows 0..rows-1, columns 0..cols-1, row by row.
+std::vector<double> snapshot(double* const* R, int rows, int cols) {
+    std::vector<double> m;
+    m.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (int r = 0; r < rows; ++r) m.insert(m.end(), R[r], R[r] + cols);
+    return m;
+}
+
+// The recording, kept out of line so that the elimination loop stays as lean
+// as without it.
+[[gnu::noinline]] void note(GaussRecord* rec, GaussRecord::Kind kind, int row, int other, int col) {
+    rec->ops.push_back({kind, row, other, col, 0.0, {}, {}});
+}
+
+[[gnu::noinline]] void noteSweep(GaussRecord* rec, int row, int col, double pivot, const double* factors,
+                                 double* const* R, int rows, int cols) {
+    rec->ops.push_back({GaussRecord::Kind::Sweep, row, -1, col, pivot, std::vector<double>(factors, factors + rows),
+                        snapshot(R, rows, cols)});
+}
+
 }  // namespace
 
 int MatAExch(Workspace& ws) {
@@ -155,8 +175,9 @@ void MatASweap(Workspace& ws) {
     }
 }
 
-bool GaussA(Workspace& ws) {
+bool GaussA(Workspace& ws, GaussRecord* record) {
     const int rows = ws.rowA, cols = ws.colA;
+    if (record) *record = GaussRecord{};
     if (cols <= 0) return false;
     if (rows <= 0) return true;
     Store& A = ws.MatA;
@@ -165,10 +186,26 @@ bool GaussA(Workspace& ws) {
     for (int r = 0; r < rows; ++r) R[r] = A.row(r);
     const double eps = ws.eps;
 
+    // A recorded run keeps the whole matrix in one panel, so every step is done
+    // on whole rows at once (the same operations per element as the blocked
+    // sweep) and the matrix can be copied after each step.
+    GaussRecord* rec = nullptr;
+    if (record) {
+        record->rows = rows;
+        record->cols = cols;
+        record->eps = eps;
+        if (rows > GaussRecord::kMaxRows || cols > GaussRecord::kMaxCols) {
+            record->tooLarge = true;
+        } else {
+            rec = record;
+            rec->start = snapshot(R.data(), rows, cols);  // small: within the limit
+        }
+    }
+
     std::vector<Step> steps;
     std::vector<double> factors;
     factors.reserve(static_cast<std::size_t>(std::min(cols, kPanel)) * static_cast<std::size_t>(rows));
-    int c0 = 0, c1 = std::min(cols, kPanel);  // the panel: columns [c0, c1)
+    int c0 = 0, c1 = rec ? cols : std::min(cols, kPanel);  // the panel: columns [c0, c1)
     Replay replay(R.data(), rows);
     auto flush = [&] {
         replay.run(steps, factors, 0, c0);
@@ -194,9 +231,11 @@ bool GaussA(Workspace& ws) {
             while (r < rows && !(std::fabs(R[r][col]) > eps)) ++r;
             if (r == rows) {
                 ++s;  // no pivot in this column: skip it, the row stays
+                if (rec) note(rec, GaussRecord::Kind::Skip, i, -1, col);
             } else if (r != i) {
                 rowops::exchange(R[r], R[i], c0, c1);
                 steps.push_back({i, r, 0.0, 0});
+                if (rec) note(rec, GaussRecord::Kind::Exchange, i, r, col);
             }
         } else {
             double* piv = R[i];
@@ -210,6 +249,7 @@ bool GaussA(Workspace& ws) {
                 rowops::subtract(R[r], piv, f, c0, c1);
             }
             steps.push_back({i, -1, x, off});
+            if (rec) noteSweep(rec, i, col, x, factors.data() + off, R.data(), rows, cols);
             ++i;
         }
     } while (i <= rows - 1 && s + i <= cols - 1);

@@ -34,6 +34,7 @@ public:
     FormWindow(const FormDef& def, Program* program);
 
     const FormDef& def() const { return def_; }
+    Program* program() const { return program_; }
     QObject* control(const std::string& name) const;
     // The area below the menu bar in which the controls are placed.
     QWidget* client() const { return client_; }

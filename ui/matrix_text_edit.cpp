@@ -3,11 +3,14 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "ui/qt_desk.h"
+#include "ui/report_menu.h"
 
 namespace velmora {
 
@@ -219,6 +222,13 @@ void MatrixTextEdit::dropEvent(QDropEvent* e) {
     }
     e->acceptProposedAction();
     fileDrop_(files);
+}
+
+void MatrixTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    addReportItems(menu, this);
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 }  // namespace velmora

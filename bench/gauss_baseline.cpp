@@ -1,0 +1,205 @@
+// The Gauss-Jordan engine as it was before it could record its steps, kept
+// verbatim (only renamed) so that the benchmark can time it side by side with
+// the engine of today called without a record. It is compiled twice (the
+// second time as baseline_copy): the same code placed elsewhere in the
+// program shows how much of a difference is code placement alone.
+
+#include "bench/gauss_baseline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/workspace.h"
+#include "linalg/rowops.h"
+
+#ifdef VELMORA_BASELINE_COPY
+#define VELMORA_BASELINE_NS baseline_copy
+#else
+#define VELMORA_BASELINE_NS baseline
+#endif
+
+namespace velmora::VELMORA_BASELINE_NS {
+
+namespace {
+
+// The elimination is blocked for the cache. Every step changes each column on
+// its own: a column's new values depend only on its old values, the pivot
+// value and the factors f, which come from the pivot column. So the steps are
+// first carried out on a narrow panel of columns that holds the pivot columns
+// (where the pivot decisions are made), recorded, and then replayed on the
+// remaining columns a chunk at a time. Each element goes through exactly the
+// same operations, in the same order, as in the plain step-by-step sweep.
+constexpr int kPanel = 32;   // columns (and so at most this many sweeps) per panel
+constexpr int kChunk = 128;  // columns replayed together
+constexpr int kLanes = 16;   // columns of one row kept in registers across the steps
+
+struct Step {
+    int row;          // the pivot row; for an exchange the upper row
+    int other;        // -1 for a sweep; for an exchange the lower row
+    double v;         // the pivot value of a sweep
+    std::size_t f;    // offset of the sweep's factors (one per row) in the buffer
+};
+
+// Replays the recorded steps on columns [a, b) of every row.
+//
+// Rows that are pivots or take part in an exchange during these steps
+// ("involved" rows) get every step in order, and the pivot row of each sweep
+// is copied right after its division. Every other row is changed only by the
+// sweeps, each subtracting f times that copy, so it can take all of them in
+// one pass with its values held in registers: the same operations in the same
+// order per element, with far less memory traffic.
+class Replay {
+public:
+    Replay(double* const* rows, int nrows) : rows_(rows), nrows_(nrows), involved_(static_cast<std::size_t>(nrows)) {}
+
+    void run(const std::vector<Step>& steps, const std::vector<double>& factors, int a, int b) {
+        if (steps.empty() || a >= b) return;
+        std::vector<int> list;
+        for (const Step& s : steps) {
+            mark(s.row, list);
+            if (s.other >= 0) mark(s.other, list);
+        }
+        int sweeps = 0;
+        for (const Step& s : steps) sweeps += s.other < 0;
+        pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
+        f_.resize(static_cast<std::size_t>(sweeps));
+
+        for (int c0 = a; c0 < b; c0 += kChunk) {
+            const int c1 = std::min(b, c0 + kChunk);
+            const int w = c1 - c0;
+            // The involved rows, step by step, keeping each pivot row.
+            int t = 0;
+            for (const Step& s : steps) {
+                if (s.other >= 0) {
+                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
+                    continue;
+                }
+                double* piv = rows_[s.row];
+                rowops::divide(piv, s.v, c0, c1);
+                std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
+                const double* f = factors.data() + s.f;
+                for (int r : list)
+                    if (r != s.row) rowops::subtract(rows_[r], piv, f[r], c0, c1);
+                ++t;
+            }
+            // Every other row: all sweeps in one pass.
+            for (int r = 0; r < nrows_; ++r) {
+                if (involved_[r]) continue;
+                int k = 0;
+                for (const Step& s : steps)
+                    if (s.other < 0) f_[k++] = factors[s.f + static_cast<std::size_t>(r)];
+                sweepRow(rows_[r] + c0, w, sweeps);
+            }
+        }
+        for (int r : list) involved_[r] = 0;
+    }
+
+private:
+    void mark(int r, std::vector<int>& list) {
+        if (!involved_[r]) {
+            involved_[r] = 1;
+            list.push_back(r);
+        }
+    }
+
+    // x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
+    void sweepRow(double* row, int w, int sweeps) const {
+        const double* P = pivots_.data();
+        const double* F = f_.data();
+        int c = 0;
+        for (; c + kLanes <= w; c += kLanes) {
+            double x[kLanes];
+            for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
+            for (int t = 0; t < sweeps; ++t) {
+                const double f = F[t];
+                const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
+                for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
+            }
+            for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
+        }
+        for (; c < w; ++c) {
+            double x = row[c];
+            for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
+            row[c] = x;
+        }
+    }
+
+    double* const* rows_;
+    int nrows_;
+    std::vector<char> involved_;
+    std::vector<double> pivots_;  // the pivot row of each sweep, after its division
+    std::vector<double> f_;       // one row's factors, one per sweep
+};
+
+}  // namespace
+
+bool GaussABaseline(Workspace& ws) {
+    const int rows = ws.rowA, cols = ws.colA;
+    if (cols <= 0) return false;
+    if (rows <= 0) return true;
+    Store& A = ws.MatA;
+    A.require(cols, rows);
+    std::vector<double*> R(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) R[r] = A.row(r);
+    const double eps = ws.eps;
+
+    std::vector<Step> steps;
+    std::vector<double> factors;
+    factors.reserve(static_cast<std::size_t>(std::min(cols, kPanel)) * static_cast<std::size_t>(rows));
+    int c0 = 0, c1 = std::min(cols, kPanel);  // the panel: columns [c0, c1)
+    Replay replay(R.data(), rows);
+    auto flush = [&] {
+        replay.run(steps, factors, 0, c0);
+        replay.run(steps, factors, c1, cols);
+        steps.clear();
+        factors.clear();
+    };
+
+    int i = 0, s = 0;  // current row and number of skipped columns; the column is s + i
+    do {
+        const int col = s + i;
+        if (col >= c1) {
+            flush();
+            c0 = col;
+            c1 = std::min(cols, col + kPanel);
+        }
+        ws.pivRow = i;
+        ws.pivCol = col;
+        const double x = R[i][col];
+        if (std::fabs(x) < eps) {
+            // The first row at or below i that passes the threshold, if any.
+            int r = i;
+            while (r < rows && !(std::fabs(R[r][col]) > eps)) ++r;
+            if (r == rows) {
+                ++s;  // no pivot in this column: skip it, the row stays
+            } else if (r != i) {
+                rowops::exchange(R[r], R[i], c0, c1);
+                steps.push_back({i, r, 0.0, 0});
+            }
+        } else {
+            double* piv = R[i];
+            rowops::divide(piv, x, c0, c1);
+            const std::size_t off = factors.size();
+            factors.resize(off + static_cast<std::size_t>(rows));
+            for (int r = 0; r < rows; ++r) {
+                if (r == i) continue;
+                const double f = R[r][col];
+                factors[off + r] = f;
+                rowops::subtract(R[r], piv, f, c0, c1);
+            }
+            steps.push_back({i, -1, x, off});
+            ++i;
+        }
+    } while (i <= rows - 1 && s + i <= cols - 1);
+    flush();
+
+    // An infinite or undefined value never becomes finite again in these
+    // operations, so one look at the result finds any overflow on the way.
+    if (!rowops::allFinite(R.data(), rows, cols)) throw NonFiniteError();
+    return true;
+}
+
+}  // namespace velmora::VELMORA_BASELINE_NS

@@ -1,0 +1,113 @@
+#include "ui/report_menu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPointer>
+#include <string>
+
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "report/render.h"
+#include "report/steps.h"
+#include "ui/form_window.h"
+#include "ui/matrix_text_edit.h"
+#include "ui/qt_desk.h"
+#include "ui/report_window.h"
+
+namespace velmora {
+
+namespace {
+
+Program* programOf(QWidget* w) {
+    auto* f = qobject_cast<FormWindow*>(w->window());
+    return f ? f->program() : nullptr;
+}
+
+// 'A', 'B' or 'C' from the area's control name.
+char areaLetter(const MatrixTextEdit* area) {
+    const QString n = area->objectName();
+    return n.size() == 5 && n.startsWith("rtxt") ? n.at(4).toLatin1() : '?';
+}
+
+void showMessage(MatrixTextEdit* area, const std::string& text) {
+    if (Program* p = programOf(area)) p->message(text);
+}
+
+void copyAs(MatrixTextEdit* area, const char* fmt) {
+    Program* p = programOf(area);
+    const bool complex = p && report::writesComplexList(p->lastCommand, areaLetter(area));
+    try {
+        const std::string text = report::renderAs(fmt, area->fullText(), complex);
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+    } catch (const CommandError& e) {
+        showMessage(area, e.what());
+    }
+}
+
+void showFractions(MatrixTextEdit* area) {
+    const QString title = QStringLiteral("%1 - %2").arg(QString::fromUtf8(msg::kMenuFractions)).arg(QChar(areaLetter(area)));
+    std::string text;
+    try {
+        const report::Table t = report::splitMatrixText(area->fullText());
+        text = report::fractionTable(t);
+        if (t.hasText) text += std::string("\n") + msg::kReportTextCells + "\n";
+    } catch (const CommandError& e) {
+        text = e.what();
+    }
+    ReportWindow::show(area, QStringLiteral("frmFraction%1").arg(QChar(areaLetter(area))), title,
+                       QString::fromStdString(text));
+}
+
+void showSteps(MatrixTextEdit* area, report::StepsCommand command) {
+    Program* p = programOf(area);
+    if (!p) return;
+    const report::Steps s =
+        report::recordSteps(command, p->textA(), p->textB(), report::capacitiesOf(p->ws));
+    std::string text = report::stepsText(s);
+    if (!s.record.tooLarge && s.result != area->fullText()) text = std::string(msg::kStepsChanged) + "\n\n" + text;
+    static const char* names[] = {"Gauss-Jordan法", "逆行列の計算", "AX=B の解"};
+    const QString title = QStringLiteral("%1 - %2")
+                              .arg(QString::fromUtf8(msg::kMenuSteps))
+                              .arg(QString::fromUtf8(names[static_cast<int>(command)]));
+    ReportWindow::show(area, QStringLiteral("frmSteps"), title, QString::fromStdString(text));
+}
+
+QAction* addItem(QMenu* menu, const char* caption, const char* name) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(name);
+    return a;
+}
+
+}  // namespace
+
+void addReportItems(QMenu* menu, MatrixTextEdit* area) {
+    const char letter = areaLetter(area);
+    if (letter != 'A' && letter != 'B' && letter != 'C') return;
+    QPointer<MatrixTextEdit> guard(area);
+    menu->addSeparator();
+    QObject::connect(addItem(menu, msg::kMenuFractions, "mnuReportFraction"), &QAction::triggered, area,
+                     [guard] { if (guard) showFractions(guard); });
+    QObject::connect(addItem(menu, msg::kMenuCopyLatex, "mnuCopyLatex"), &QAction::triggered, area,
+                     [guard] { if (guard) copyAs(guard, "latex"); });
+    QObject::connect(addItem(menu, msg::kMenuCopyMarkdown, "mnuCopyMarkdown"), &QAction::triggered, area,
+                     [guard] { if (guard) copyAs(guard, "markdown"); });
+    QObject::connect(addItem(menu, msg::kMenuCopyCsv, "mnuCopyCsv"), &QAction::triggered, area,
+                     [guard] { if (guard) copyAs(guard, "csv"); });
+    if (letter == 'A') return;
+
+    // The steps of the last elimination command that writes this area.
+    Program* p = programOf(area);
+    std::optional<report::StepsCommand> command;
+    if (p) {
+        const auto c = report::stepsCommand(p->lastCommand);
+        if (c && (*c == report::StepsCommand::Axb) == (letter == 'C')) command = c;
+    }
+    QAction* steps = addItem(menu, msg::kMenuSteps, "mnuReportSteps");
+    steps->setEnabled(command.has_value());
+    if (command)
+        QObject::connect(steps, &QAction::triggered, area, [guard, c = *command] { if (guard) showSteps(guard, c); });
+}
+
+}  // namespace velmora
