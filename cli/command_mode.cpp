@@ -27,6 +27,8 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/version.h"
+#include "report/render.h"
+#include "report/steps.h"
 #include "files/matfile.h"
 
 extern char** environ;
@@ -38,7 +40,7 @@ namespace {
 struct Options {
     std::string command, aFile, bFile, cFile, n, t;
     std::string capacity, sep = "tab", eol, print, format = "text", out, image;
-    bool header = false, help = false, version = false;
+    bool header = false, help = false, version = false, steps = false;
 };
 
 // The names a command answers to: its control name with and without the
@@ -275,9 +277,12 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     if (!o.out.empty() && eolName == "lf") throw InputError(msg::kCliOutEol);
     const std::string eol = eolName == "lf" ? "\n" : "\r\n";
     const std::string formatName = lower(o.format);
-    if (formatName != "text" && formatName != "json" && formatName != "csv")
+    // fraction, latex and markdown are the report forms of the right-click menu.
+    const bool reportForm = formatName == "fraction" || formatName == "latex" || formatName == "markdown";
+    if (formatName != "text" && formatName != "json" && formatName != "csv" && !reportForm)
         throw InputError(fill(msg::kCliBadFormat, o.format));
     const Format format = formatName == "json" ? Format::Json : formatName == "csv" ? Format::Csv : Format::Text;
+    if (o.steps && !report::stepsCommand(entry.control)) throw InputError(msg::kStepsNone);
     std::vector<std::string> print;
     if (!o.print.empty()) print = parsePrint(o.print);
     std::pair<long long, long long> capacity{0, 0};
@@ -367,7 +372,28 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     }
 
     std::string shown;
-    switch (format) {
+    if (o.steps) {
+        // The elimination's steps on the inputs, in place of its result.
+        try {
+            shown = withEol(report::stepsText(entry.control, in.textA, in.textB), eol);
+        } catch (const CommandError& e) {
+            messages.push_back(e.what());
+            exit = 1;
+        }
+    } else if (reportForm) {
+        std::string rendered;
+        for (const auto& [name, text] : texts) {
+            if (text.empty()) continue;
+            try {
+                if (!rendered.empty()) rendered += "\n";
+                rendered += report::renderAs(formatName, text, report::writesComplexList(entry.control, name[0]));
+            } catch (const CommandError& e) {
+                messages.push_back(e.what());
+                exit = 1;
+            }
+        }
+        shown = withEol(rendered, eol);
+    } else switch (format) {
         case Format::Text: shown = renderText(texts, eol); break;
         case Format::Csv: shown = renderCsv(texts, eol); break;
         case Format::Json: shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol); break;
@@ -418,8 +444,10 @@ std::string helpText(const Registry& registry, const std::string& program) {
       << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力に合わせて 200x200 以上)\n\n"
       << "出力:\n"
       << "  --print A,B,C         書き出すテキストとその順 (既定: コマンドの主な結果。eig は固有値の一覧)\n"
-      << "  --format text|json|csv\n"
-      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"messages\"}\n"
+      << "  --format text|json|csv|fraction|latex|markdown\n"
+      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"messages\"}。\n"
+      << "                        fraction は分数で列をそろえた表、latex は bmatrix、markdown は表\n"
+      << "  --steps               gauss, inv, axb の消去の手順 (行の基本変形の一覧) を結果の代わりに書きます\n"
       << "  --eol lf|crlf         行末 (既定: lf。最後の行にも付けます)\n"
       << "  --out FILE            結果を標準出力ではなく FILE に保存します。アプリケーションの保存と同じく、\n"
       << "                        書き終えてから置き換えます (行末は CR LF)\n"
@@ -474,6 +502,7 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
     app.add_option("--eol", o.eol);
     app.add_option("--print", o.print);
     app.add_option("--format", o.format);
+    app.add_flag("--steps", o.steps);
     app.add_option("--out", o.out);
     app.add_option("--image", o.image);
     try {

@@ -553,6 +553,50 @@ TEST(CommandMode, JsonAndCsv) {
     EXPECT_EQ(r.out, ".5,0\r\n0,.25\r\n");
 }
 
+// The report forms of the right-click menu and the elimination's steps, through the binary.
+TEST(CommandMode, ReportFormsAndSteps) {
+    fs::path a = writeFile("report.mat", "2\t1\r\n1\t3\r\n");
+    fs::path roots = writeFile("roots.mat", "1\t0\t1\r\n");  // x^2 + 1 = 0
+    struct Case {
+        std::string args;
+        int exit;
+        std::string out;  // exact standard output
+    } cases[] = {
+        {"inv --format fraction -a " + quoted(a), 0, " 3/5  -1/5\n-1/5   2/5\n"},
+        {"inv --format latex -a " + quoted(a), 0,
+         "\\begin{bmatrix}\n\\frac{3}{5} & -\\frac{1}{5} \\\\\n-\\frac{1}{5} & \\frac{2}{5}\n\\end{bmatrix}\n"},
+        {"inv --format markdown --eol crlf -a " + quoted(a), 0,
+         "| 1 | 2 |\r\n|---:|---:|\r\n| 3/5 | -1/5 |\r\n| -1/5 | 2/5 |\r\n"},
+        // Nothing to render: the message goes to standard error, exit 1.
+        {"inv --format fraction -a " + quoted(writeFile("singular2.mat", "1\t2\r\n2\t4\r\n")), 1, ""},
+        {"det --steps -a " + quoted(a), 2, ""},
+        {"inv --format fractions -a " + quoted(a), 2, ""},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args << "\n" << r.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(r.out, c.out) << c.args;
+        }
+        if (c.exit == 2) {
+            EXPECT_TRUE(r.out.empty()) << c.args;
+        }
+    }
+    // A root list is a column of complex numbers in LaTeX.
+    CliRun r = cli("aeq --format latex -a " + quoted(roots));
+    EXPECT_NE(r.out.find("\\mathrm{i}"), std::string::npos) << r.out;
+
+    // The steps end with the matrix the command writes.
+    r = cli("inv --steps -a " + quoted(a));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("第 1 行の 2 をピボットに選ぶ"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3/5  -1/5"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+    r = cli("axb --steps -a " + quoted(a) + " -b -", "1\r\n2\r\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+}
+
 TEST(CommandMode, OutWritesTheFileAsTheSaveDoes) {
     fs::path a = writeFile("out_a.mat", "2\t0\r\n0\t4\r\n");
     fs::path target = scratch() / "result.mat";

@@ -131,7 +131,8 @@ TEST_F(GuiTest, StepsOfAxbInCAndAChangedB) {
     ASSERT_NE(find(inB, "mnuReportSteps"), nullptr);
     EXPECT_FALSE(find(inB, "mnuReportSteps")->enabled);
     openMenu(c, "mnuReportSteps");
-    auto* steps = form("frmMain")->findChild<velmora::ReportWindow*>("frmSteps");
+    // The window belongs to the window of the area it was opened from.
+    auto* steps = form("frmC")->findChild<velmora::ReportWindow*>("frmSteps");
     ASSERT_NE(steps, nullptr);
     EXPECT_TRUE(steps->text().contains("第 1 行と入れ替える") || steps->text().contains("第 2 行と入れ替える"));
     EXPECT_TRUE(steps->text().endsWith("結果: 右の 1 列が解 X です (C に書かれる値)。\n    1\n    2\n"))
