@@ -20,7 +20,7 @@ namespace {
 // Step i changes a column c only when c >= i (division of row i, elimination
 // below it), apart from exchanges, which move whole rows.
 constexpr int kPanel = 32;
-constexpr int kChunk = 64;
+constexpr int kChunk = 128;
 
 struct Step {
     int row;        // pivot row i; for an exchange the upper row
@@ -29,23 +29,95 @@ struct Step {
     std::size_t f;  // offset of the factors of rows i+1..n-1 in the buffer
 };
 
+constexpr int kLanes = 16;  // columns of one row kept in registers across the steps
+
 // Replays the steps on columns [a, b), all of which lie right of every step.
-void replay(double* const* rows, int n, const std::vector<Step>& steps, const std::vector<double>& factors, int a,
-            int b) {
-    for (int c0 = a; c0 < b; c0 += kChunk) {
-        const int c1 = std::min(b, c0 + kChunk);
+//
+// As in the Gauss-Jordan engine: rows that are pivots or take part in an
+// exchange ("involved" rows) get every step in order, and each pivot row is
+// copied right after its division. Every other row at or below the first step
+// is changed only by the sweeps (step i subtracts from rows below i), so it
+// takes all of them in one pass with its values held in registers: the same
+// operations in the same order per element.
+class Replay {
+public:
+    Replay(double* const* rows, int nrows) : rows_(rows), nrows_(nrows), involved_(static_cast<std::size_t>(nrows)) {}
+
+    void run(const std::vector<Step>& steps, const std::vector<double>& factors, int a, int b) {
+        if (steps.empty() || a >= b) return;
+        std::vector<int> list;
+        int sweeps = 0;
         for (const Step& s : steps) {
-            if (s.other >= 0) {
-                rowops::exchange(rows[s.row], rows[s.other], c0, c1);
-                continue;
+            mark(s.row, list);
+            if (s.other >= 0) mark(s.other, list);
+            sweeps += s.other < 0;
+        }
+        const int first = steps.front().row;  // rows above it are not touched
+        pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
+
+        for (int c0 = a; c0 < b; c0 += kChunk) {
+            const int c1 = std::min(b, c0 + kChunk);
+            const int w = c1 - c0;
+            int t = 0;
+            for (const Step& s : steps) {
+                if (s.other >= 0) {
+                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
+                    continue;
+                }
+                double* piv = rows_[s.row];
+                rowops::divide(piv, s.p, c0, c1);
+                std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
+                const double* f = factors.data() + s.f;
+                for (int r : list)
+                    if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
+                ++t;
             }
-            double* piv = rows[s.row];
-            rowops::divide(piv, s.p, c0, c1);
-            const double* f = factors.data() + s.f;
-            for (int r = s.row + 1; r < n; ++r) rowops::subtract(rows[r], piv, f[r - s.row - 1], c0, c1);
+            for (int r = first; r < nrows_; ++r) {
+                if (involved_[r]) continue;
+                double F[kPanel];
+                int k = 0;
+                for (const Step& s : steps)
+                    if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r - s.row - 1)];
+                sweepRow(rows_[r] + c0, w, F, sweeps);
+            }
+        }
+        for (int r : list) involved_[r] = 0;
+    }
+
+private:
+    void mark(int r, std::vector<int>& list) {
+        if (!involved_[r]) {
+            involved_[r] = 1;
+            list.push_back(r);
         }
     }
-}
+
+    // x = x - F[t] * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
+    void sweepRow(double* row, int w, const double* F, int sweeps) const {
+        const double* P = pivots_.data();
+        int c = 0;
+        for (; c + kLanes <= w; c += kLanes) {
+            double x[kLanes];
+            for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
+            for (int t = 0; t < sweeps; ++t) {
+                const double f = F[t];
+                const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
+                for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
+            }
+            for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
+        }
+        for (; c < w; ++c) {
+            double x = row[c];
+            for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
+            row[c] = x;
+        }
+    }
+
+    double* const* rows_;
+    int nrows_;
+    std::vector<char> involved_;
+    std::vector<double> pivots_;  // the pivot row of each sweep, after its division
+};
 
 // The determinant as the steps say, one whole step at a time. Used when
 // colA differs from rowA (the division then runs to colA - 1).
@@ -78,10 +150,11 @@ double blockedDet(Workspace& ws, double* const* R) {
     std::vector<double> factors;
     factors.reserve(static_cast<std::size_t>(std::min(n, kPanel)) * static_cast<std::size_t>(n));
     int c0 = 0, c1 = std::min(n, kPanel);
+    Replay replay(R, n);
     auto flush = [&] {
         for (const Step& s : steps)
             if (s.other >= 0) rowops::exchange(R[s.row], R[s.other], 0, c0);
-        replay(R, n, steps, factors, c1, n);
+        replay.run(steps, factors, c1, n);
         steps.clear();
         factors.clear();
     };

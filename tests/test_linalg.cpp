@@ -752,13 +752,15 @@ TEST(LinalgEngine, BlockedDetMatchesPlainStepsBitForBit) {
     const double eps = std::pow(0.1, 15);
     Counts total;
     int zeros = 0;
-    for (int n : {1, 2, 31, 32, 33, 65, 100, 130})
+    // Sizes around the panel (32 columns) and the replay chunk (128 columns),
+    // and one with several chunks right of every panel.
+    for (int n : {1, 2, 17, 31, 32, 33, 65, 100, 129, 130, 161, 300})
         for (int kind = 0; kind < 5; ++kind) {
             SCOPED_TRACE(std::to_string(n) + " kind " + std::to_string(kind));
             Matrix m = patterned(rng, n, n, kind);
             if (kind == 1)  // keep the sparse integer matrices regular
                 for (int i = 0; i < n; ++i) m[i][(i * 7) % n] += 3;
-            Desktop d;
+            Desktop d(std::max(n, 200));
             load(d.ws, m, n, n);
             d.ws.eps = eps;
             const double got = det(d.ws);
