@@ -19,6 +19,7 @@
 #include "linalg/det.h"
 #include "linalg/gauss.h"
 #include "linalg/inverse.h"
+#include "linalg/parallel.h"
 
 using namespace velmora;
 using velmora::testing::Desktop;
@@ -846,4 +847,84 @@ TEST(LinalgEngine, ProductSumsInOrder) {
             for (int k = 0; k < inner; ++k) s = s + d.ws.MatA(k, i) * d.ws.MatB(j, k);
             ASSERT_EQ(std::memcmp(&s, &d.ws.MatC(j, i), sizeof(double)), 0) << i << "," << j;
         }
+}
+
+// The packed, tiled product over shapes around its tile (4 x 8), its blocks
+// of terms (256), rows (64) and columns (1024), against the sums written out;
+// also with L's terms taken from an offset column, as the inverse does.
+TEST(LinalgEngine, BlockedProductMatchesPlainSumsBitForBit) {
+    struct Shape {
+        int rows, inner, cols, l0;
+    };
+    const Shape shapes[] = {{1, 1, 1, 0},     {5, 3, 7, 0},      {4, 256, 8, 0},   {3, 257, 9, 2},
+                            {65, 300, 33, 0}, {130, 513, 17, 5}, {7, 40, 1030, 0}, {67, 70, 1100, 1}};
+    std::mt19937_64 rng(15);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 9);
+    for (const Shape& sh : shapes) {
+        SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
+        Store L("L"), R("R"), out("out");
+        L.replace(sh.l0 + sh.inner + 2, sh.rows + 2);
+        R.replace(sh.cols + 2, sh.inner + 2);
+        out.replace(sh.cols + 2, sh.rows + 2);
+        // Magnitudes that spread over many powers of ten, exact zeros and
+        // negative zeros: any change of order shows in the last bits.
+        for (int i = 0; i <= L.yMax(); ++i)
+            for (int k = 0; k <= L.xMax(); ++k) L(k, i) = pick(rng) == 0 ? -0.0 : u(rng) * std::pow(10, k % 9 - 4);
+        for (int k = 0; k <= R.yMax(); ++k)
+            for (int j = 0; j <= R.xMax(); ++j) R(j, k) = pick(rng) == 0 ? 0.0 : u(rng);
+        for (int i = 0; i <= out.yMax(); ++i)
+            for (int j = 0; j <= out.xMax(); ++j) out(j, i) = 99;
+        multiplyInto(L, sh.l0, R, out, sh.rows, sh.inner, sh.cols);
+        int bad = 0;
+        for (int i = 0; i <= out.yMax(); ++i)
+            for (int j = 0; j <= out.xMax(); ++j) {
+                double want = 99;
+                if (i < sh.rows && j < sh.cols) {
+                    want = 0;
+                    for (int k = 0; k < sh.inner; ++k) want = want + L(sh.l0 + k, i) * R(j, k);
+                }
+                const double got = out(j, i);
+                if (std::memcmp(&want, &got, sizeof(double)) != 0 && ++bad <= 5)
+                    ADD_FAILURE() << "(" << i << ", " << j << "): " << got << " instead of " << want;
+            }
+    }
+}
+
+// The kernels give the same bytes on one thread as on several, for shapes
+// large enough to run in parallel.
+TEST(LinalgEngine, ThreadsGiveTheSameBits) {
+    const int before = parallel::threads();
+    struct Restore {
+        int n;
+        ~Restore() { parallel::setThreads(n); }
+    } restore{before};
+    std::mt19937_64 rng(16);
+    std::uniform_real_distribution<double> u(-1, 1);
+
+    struct Shape {
+        int rows, inner, cols;
+    };
+    for (const Shape sh : {Shape{130, 200, 150}, Shape{300, 70, 1100}}) {
+        SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
+        Store L("L"), R("R");
+        L.replace(sh.inner, sh.rows);
+        R.replace(sh.cols, sh.inner);
+        for (int i = 0; i < sh.rows; ++i)
+            for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
+        for (int k = 0; k < sh.inner; ++k)
+            for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
+        std::vector<std::vector<double>> results;
+        for (int t : {1, 2, 3}) {
+            parallel::setThreads(t);
+            Store out("out");
+            out.replace(sh.cols, sh.rows);
+            multiplyInto(L, 0, R, out, sh.rows, sh.inner, sh.cols);
+            std::vector<double> flat;
+            for (int i = 0; i < sh.rows; ++i) flat.insert(flat.end(), out.row(i), out.row(i) + sh.cols);
+            results.push_back(std::move(flat));
+        }
+        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(results[0].data(), results[2].data(), results[0].size() * sizeof(double)), 0);
+    }
 }
