@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/workspace.h"
+#include "linalg/parallel.h"
 #include "linalg/rowops.h"
 
 namespace velmora {
@@ -55,23 +56,16 @@ public:
         const int first = steps.front().row;  // rows above it are not touched
         pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
 
+        // The involved rows on one thread, then the other rows, which are
+        // independent of each other, on every thread.
+        const bool wide = static_cast<double>(nrows_ - first) * (b - a) * sweeps >= parallel::kMinWork;
+#pragma omp parallel if (wide)
         for (int c0 = a; c0 < b; c0 += kChunk) {
             const int c1 = std::min(b, c0 + kChunk);
             const int w = c1 - c0;
-            int t = 0;
-            for (const Step& s : steps) {
-                if (s.other >= 0) {
-                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
-                    continue;
-                }
-                double* piv = rows_[s.row];
-                rowops::divide(piv, s.p, c0, c1);
-                std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
-                const double* f = factors.data() + s.f;
-                for (int r : list)
-                    if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
-                ++t;
-            }
+#pragma omp single
+            involvedSteps(steps, factors, list, c0, c1);
+#pragma omp for schedule(static)
             for (int r = first; r < nrows_; ++r) {
                 if (involved_[r]) continue;
                 double F[kPanel];
@@ -85,6 +79,25 @@ public:
     }
 
 private:
+    // The steps in order on the involved rows, keeping each pivot row.
+    void involvedSteps(const std::vector<Step>& steps, const std::vector<double>& factors, const std::vector<int>& list,
+                       int c0, int c1) {
+        int t = 0;
+        for (const Step& s : steps) {
+            if (s.other >= 0) {
+                rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
+                continue;
+            }
+            double* piv = rows_[s.row];
+            rowops::divide(piv, s.p, c0, c1);
+            std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
+            const double* f = factors.data() + s.f;
+            for (int r : list)
+                if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
+            ++t;
+        }
+    }
+
     void mark(int r, std::vector<int>& list) {
         if (!involved_[r]) {
             involved_[r] = 1;

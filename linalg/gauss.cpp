@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/workspace.h"
+#include "linalg/parallel.h"
 #include "linalg/rowops.h"
 
 namespace velmora {
@@ -55,12 +56,16 @@ public:
         int sweeps = 0;
         for (const Step& s : steps) sweeps += s.other < 0;
         pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
-        f_.resize(static_cast<std::size_t>(sweeps));
 
+        // Every other row is independent of the rest: those run on every thread.
+        const bool wide = static_cast<double>(nrows_) * (b - a) * sweeps >= parallel::kMinWork;
+#pragma omp parallel if (wide)
         for (int c0 = a; c0 < b; c0 += kChunk) {
             const int c1 = std::min(b, c0 + kChunk);
             const int w = c1 - c0;
             // The involved rows, step by step, keeping each pivot row.
+#pragma omp single
+            {
             int t = 0;
             for (const Step& s : steps) {
                 if (s.other >= 0) {
@@ -75,13 +80,16 @@ public:
                     if (r != s.row) rowops::subtract(rows_[r], piv, f[r], c0, c1);
                 ++t;
             }
+            }
             // Every other row: all sweeps in one pass.
+#pragma omp for schedule(static)
             for (int r = 0; r < nrows_; ++r) {
                 if (involved_[r]) continue;
+                double F[kPanel];
                 int k = 0;
                 for (const Step& s : steps)
-                    if (s.other < 0) f_[k++] = factors[s.f + static_cast<std::size_t>(r)];
-                sweepRow(rows_[r] + c0, w, sweeps);
+                    if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r)];
+                sweepRow(rows_[r] + c0, w, F, sweeps);
             }
         }
         for (int r : list) involved_[r] = 0;
@@ -96,9 +104,8 @@ private:
     }
 
     // x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-    void sweepRow(double* row, int w, int sweeps) const {
+    void sweepRow(double* row, int w, const double* F, int sweeps) const {
         const double* P = pivots_.data();
-        const double* F = f_.data();
         int c = 0;
         for (; c + kLanes <= w; c += kLanes) {
             double x[kLanes];
@@ -121,7 +128,6 @@ private:
     int nrows_;
     std::vector<char> involved_;
     std::vector<double> pivots_;  // the pivot row of each sweep, after its division
-    std::vector<double> f_;       // one row's factors, one per sweep
 };
 
 }  // namespace

@@ -927,4 +927,41 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
         EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
         EXPECT_EQ(std::memcmp(results[0].data(), results[2].data(), results[0].size() * sizeof(double)), 0);
     }
+
+    // Gauss-Jordan with exchanges and skipped columns, and determinants with
+    // late exchanges, large enough that the panel replays run in parallel.
+    auto snapshot = [](const Workspace& ws) {
+        std::vector<double> flat;
+        for (int r = 0; r <= ws.MatA.yMax(); ++r) flat.insert(flat.end(), ws.MatA.row(r), ws.MatA.row(r) + ws.MatA.xMax() + 1);
+        return flat;
+    };
+    struct Case {
+        int rows, cols, kind;
+        bool isDet;
+    };
+    for (const Case c : {Case{150, 300, 3, false}, Case{200, 200, 0, false}, Case{300, 300, 4, true},
+                         Case{300, 300, 0, true}, Case{280, 280, 3, true}}) {
+        SCOPED_TRACE(std::string(c.isDet ? "det " : "Gauss ") + std::to_string(c.rows) + "x" + std::to_string(c.cols) +
+                     " kind " + std::to_string(c.kind));
+        const Matrix m = patterned(rng, c.rows, c.cols, c.kind);
+        std::vector<std::vector<double>> results;
+        std::vector<double> dets;
+        for (int t : {1, 2, 3}) {
+            parallel::setThreads(t);
+            Desktop d(300);
+            load(d.ws, m, c.rows, c.cols);
+            d.ws.eps = std::pow(0.1, 10);
+            if (c.isDet)
+                dets.push_back(det(d.ws));
+            else
+                GaussA(d.ws);
+            results.push_back(snapshot(d.ws));
+        }
+        for (int t = 1; t < 3; ++t) {
+            EXPECT_EQ(std::memcmp(results[0].data(), results[t].data(), results[0].size() * sizeof(double)), 0);
+            if (c.isDet) {
+                EXPECT_EQ(std::memcmp(&dets[0], &dets[t], sizeof(double)), 0);
+            }
+        }
+    }
 }
