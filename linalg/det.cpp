@@ -30,6 +30,7 @@ struct Step {
     std::size_t f;  // offset of the factors of rows i+1..n-1 in the buffer
 };
 
+constexpr int kRowBlock = 32;  // rows replayed together on one thread
 constexpr int kLanes = 16;  // columns of one row kept in registers across the steps
 
 // Replays the steps on columns [a, b), all of which lie right of every step.
@@ -54,50 +55,54 @@ public:
             sweeps += s.other < 0;
         }
         const int first = steps.front().row;  // rows above it are not touched
-        pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
+        const int chunks = (b - a + kChunk - 1) / kChunk;
+        const std::size_t perChunk = static_cast<std::size_t>(sweeps) * kChunk;
+        pivots_.resize(static_cast<std::size_t>(chunks) * perChunk);
 
-        // The involved rows on one thread, then the other rows, which are
-        // independent of each other, on every thread.
-        const bool wide = static_cast<double>(nrows_ - first) * (b - a) * sweeps >= parallel::kMinWork;
-#pragma omp parallel if (wide)
-        for (int c0 = a; c0 < b; c0 += kChunk) {
+        // The involved rows, step by step, keeping each pivot row.
+        for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
             const int c1 = std::min(b, c0 + kChunk);
-            const int w = c1 - c0;
-#pragma omp single
-            involvedSteps(steps, factors, list, c0, c1);
-#pragma omp for schedule(static)
-            for (int r = first; r < nrows_; ++r) {
-                if (involved_[r]) continue;
-                double F[kPanel];
-                int k = 0;
-                for (const Step& s : steps)
-                    if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r - s.row - 1)];
-                sweepRow(rows_[r] + c0, w, F, sweeps);
+            double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+            int t = 0;
+            for (const Step& s : steps) {
+                if (s.other >= 0) {
+                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
+                    continue;
+                }
+                double* piv = rows_[s.row];
+                rowops::divide(piv, s.p, c0, c1);
+                std::copy(piv + c0, piv + c1, keep + static_cast<std::size_t>(t) * kChunk);
+                const double* f = factors.data() + s.f;
+                for (int r : list)
+                    if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
+                ++t;
+            }
+        }
+        // Every other row: all sweeps in one pass, chunk by chunk. These rows
+        // are independent of each other, so blocks of them run on every thread.
+        const int r0 = first;
+        const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
+        const bool wide = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+#pragma omp parallel for schedule(dynamic) if (wide)
+        for (int blk = 0; blk < blocks; ++blk) {
+            const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
+            for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
+                const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+                const int w = std::min(b, c0 + kChunk) - c0;
+                for (int r = rb; r < re; ++r) {
+                    if (involved_[r]) continue;
+                    double F[kPanel];
+                    int k = 0;
+                    for (const Step& s : steps)
+                        if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r - s.row - 1)];
+                    sweepRow(rows_[r] + c0, w, P, F, sweeps);
+                }
             }
         }
         for (int r : list) involved_[r] = 0;
     }
 
 private:
-    // The steps in order on the involved rows, keeping each pivot row.
-    void involvedSteps(const std::vector<Step>& steps, const std::vector<double>& factors, const std::vector<int>& list,
-                       int c0, int c1) {
-        int t = 0;
-        for (const Step& s : steps) {
-            if (s.other >= 0) {
-                rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
-                continue;
-            }
-            double* piv = rows_[s.row];
-            rowops::divide(piv, s.p, c0, c1);
-            std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
-            const double* f = factors.data() + s.f;
-            for (int r : list)
-                if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
-            ++t;
-        }
-    }
-
     void mark(int r, std::vector<int>& list) {
         if (!involved_[r]) {
             involved_[r] = 1;
@@ -106,8 +111,7 @@ private:
     }
 
     // x = x - F[t] * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-    void sweepRow(double* row, int w, const double* F, int sweeps) const {
-        const double* P = pivots_.data();
+    static void sweepRow(double* row, int w, const double* P, const double* F, int sweeps) {
         int c = 0;
         for (; c + kLanes <= w; c += kLanes) {
             double x[kLanes];

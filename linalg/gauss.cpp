@@ -25,6 +25,7 @@ namespace {
 // same operations, in the same order, as in the plain step-by-step sweep.
 constexpr int kPanel = 32;   // columns (and so at most this many sweeps) per panel
 constexpr int kChunk = 128;  // columns replayed together
+constexpr int kRowBlock = 32;  // rows replayed together on one thread
 constexpr int kLanes = 16;   // columns of one row kept in registers across the steps
 
 struct Step {
@@ -55,17 +56,14 @@ public:
         }
         int sweeps = 0;
         for (const Step& s : steps) sweeps += s.other < 0;
-        pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
+        const int chunks = (b - a + kChunk - 1) / kChunk;
+        const std::size_t perChunk = static_cast<std::size_t>(sweeps) * kChunk;
+        pivots_.resize(static_cast<std::size_t>(chunks) * perChunk);
 
-        // Every other row is independent of the rest: those run on every thread.
-        const bool wide = static_cast<double>(nrows_) * (b - a) * sweeps >= parallel::kMinWork;
-#pragma omp parallel if (wide)
-        for (int c0 = a; c0 < b; c0 += kChunk) {
+        // The involved rows, step by step, keeping each pivot row.
+        for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
             const int c1 = std::min(b, c0 + kChunk);
-            const int w = c1 - c0;
-            // The involved rows, step by step, keeping each pivot row.
-#pragma omp single
-            {
+            double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
             int t = 0;
             for (const Step& s : steps) {
                 if (s.other >= 0) {
@@ -74,22 +72,32 @@ public:
                 }
                 double* piv = rows_[s.row];
                 rowops::divide(piv, s.v, c0, c1);
-                std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
+                std::copy(piv + c0, piv + c1, keep + static_cast<std::size_t>(t) * kChunk);
                 const double* f = factors.data() + s.f;
                 for (int r : list)
                     if (r != s.row) rowops::subtract(rows_[r], piv, f[r], c0, c1);
                 ++t;
             }
-            }
-            // Every other row: all sweeps in one pass.
-#pragma omp for schedule(static)
-            for (int r = 0; r < nrows_; ++r) {
-                if (involved_[r]) continue;
-                double F[kPanel];
-                int k = 0;
-                for (const Step& s : steps)
-                    if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r)];
-                sweepRow(rows_[r] + c0, w, F, sweeps);
+        }
+        // Every other row: all sweeps in one pass, chunk by chunk. These rows
+        // are independent of each other, so blocks of them run on every thread.
+        const int r0 = 0;
+        const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
+        const bool wide = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+#pragma omp parallel for schedule(dynamic) if (wide)
+        for (int blk = 0; blk < blocks; ++blk) {
+            const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
+            for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
+                const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+                const int w = std::min(b, c0 + kChunk) - c0;
+                for (int r = rb; r < re; ++r) {
+                    if (involved_[r]) continue;
+                    double F[kPanel];
+                    int k = 0;
+                    for (const Step& s : steps)
+                        if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r)];
+                    sweepRow(rows_[r] + c0, w, P, F, sweeps);
+                }
             }
         }
         for (int r : list) involved_[r] = 0;
@@ -104,8 +112,7 @@ private:
     }
 
     // x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-    void sweepRow(double* row, int w, const double* F, int sweeps) const {
-        const double* P = pivots_.data();
+    static void sweepRow(double* row, int w, const double* P, const double* F, int sweeps) {
         int c = 0;
         for (; c + kLanes <= w; c += kLanes) {
             double x[kLanes];
