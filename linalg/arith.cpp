@@ -16,6 +16,7 @@
 #include "linalg/commands.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
+#include "linalg/simd.h"
 
 namespace velmora {
 
@@ -65,7 +66,7 @@ void packA(const double* const* L, int i0, int mc, int k0, int kc, double* out) 
 }
 
 // C[i][j] = C[i][j] + a[i] b[j] term by term for one tile; h rows, w columns are real.
-void tile(const double* __restrict a, const double* __restrict b, int kc, double* const* C, int j, int h, int w) {
+[[gnu::always_inline]] inline void tile(const double* __restrict a, const double* __restrict b, int kc, double* const* C, int j, int h, int w) {
     double acc[kMR][kNR];
     for (int i = 0; i < kMR; ++i)
         for (int q = 0; q < kNR; ++q) acc[i][q] = i < h && q < w ? C[i][j + q] : 0.0;
@@ -79,6 +80,37 @@ void tile(const double* __restrict a, const double* __restrict b, int kc, double
     }
     for (int i = 0; i < h; ++i)
         for (int q = 0; q < w; ++q) C[i][j + q] = acc[i][q];
+}
+
+// Every tile of a packed block of mc rows (of C from row C[0]) against a packed
+// block of nc columns (from column j0), built for the base and the wide
+// instruction set.
+[[gnu::always_inline]] inline void tilesBody(const double* Ap, const double* Bp, int kc, int mc, int nc,
+                                             double* const* C, int j0) {
+    for (int s = 0; s < nc; s += kNR) {
+        const double* b = Bp + static_cast<std::size_t>(s) * kc;
+        for (int t = 0; t < mc; t += kMR)
+            tile(Ap + static_cast<std::size_t>(t) * kc, b, kc, C + t, j0 + s, std::min(kMR, mc - t), std::min(kNR, nc - s));
+    }
+}
+
+using TilesFn = void (*)(const double*, const double*, int, int, int, double* const*, int);
+
+void tilesBase(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody(Ap, Bp, kc, mc, nc, C, j0);
+}
+
+#if VELMORA_HAS_WIDE
+VELMORA_WIDE void tilesWide(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody(Ap, Bp, kc, mc, nc, C, j0);
+}
+#endif
+
+TilesFn chooseTiles() {
+#if VELMORA_HAS_WIDE
+    if (simd::wide()) return tilesWide;
+#endif
+    return tilesBase;
 }
 
 void hideExponentBox(Program& p) {
@@ -160,6 +192,7 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
     }
     for (int k = 0; k < inner; ++k) Rrow[k] = R.row(k);
 
+    const TilesFn tiles = chooseTiles();
     const int ncMax = std::min(cols, kCols), kcMax = std::min(inner, kTerms);
     std::vector<double> Bp(static_cast<std::size_t>((ncMax + kNR - 1) / kNR * kNR) * kcMax);
     const int rowBlocks = (rows + kRows - 1) / kRows;
@@ -177,12 +210,7 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
                 for (int blk = 0; blk < rowBlocks; ++blk) {
                     const int i0 = blk * kRows, mc = std::min(kRows, rows - i0);
                     packA(Lrow.data(), i0, mc, k0, kc, Ap.data());
-                    for (int s = 0; s < nc; s += kNR) {
-                        const double* b = Bp.data() + static_cast<std::size_t>(s) * kc;
-                        for (int t = 0; t < mc; t += kMR)
-                            tile(Ap.data() + static_cast<std::size_t>(t) * kc, b, kc, Crow.data() + i0 + t, j0 + s,
-                                 std::min(kMR, mc - t), std::min(kNR, nc - s));
-                    }
+                    tiles(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
                 }
             }
         }

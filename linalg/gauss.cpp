@@ -11,6 +11,7 @@
 #include "core/workspace.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
+#include "linalg/simd.h"
 
 namespace velmora {
 
@@ -34,6 +35,44 @@ struct Step {
     double v;         // the pivot value of a sweep
     std::size_t f;    // offset of the sweep's factors (one per row) in the buffer
 };
+
+// x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
+[[gnu::always_inline]] inline void sweepBody(double* row, int w, const double* P, const double* F, int sweeps) {
+    int c = 0;
+    for (; c + kLanes <= w; c += kLanes) {
+        double x[kLanes];
+        for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
+        for (int t = 0; t < sweeps; ++t) {
+            const double f = F[t];
+            const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
+            for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
+        }
+        for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
+    }
+    for (; c < w; ++c) {
+        double x = row[c];
+        for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
+        row[c] = x;
+    }
+}
+
+using SweepFn = void (*)(double*, int, const double*, const double*, int);
+
+void sweepBase(double* row, int w, const double* P, const double* F, int sweeps) { sweepBody(row, w, P, F, sweeps); }
+
+#if VELMORA_HAS_WIDE
+VELMORA_WIDE void sweepWide(double* row, int w, const double* P, const double* F, int sweeps) {
+    sweepBody(row, w, P, F, sweeps);
+}
+#endif
+
+// The base or the wide version of sweepBody, as chosen at run time.
+SweepFn chooseSweep() {
+#if VELMORA_HAS_WIDE
+    if (simd::wide()) return sweepWide;
+#endif
+    return sweepBase;
+}
 
 // Replays the recorded steps on columns [a, b) of every row.
 //
@@ -84,6 +123,7 @@ public:
         const int r0 = 0;
         const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
         const bool wide = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+        const SweepFn sweepRow = chooseSweep();
 #pragma omp parallel for schedule(dynamic) if (wide)
         for (int blk = 0; blk < blocks; ++blk) {
             const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
@@ -108,26 +148,6 @@ private:
         if (!involved_[r]) {
             involved_[r] = 1;
             list.push_back(r);
-        }
-    }
-
-    // x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-    static void sweepRow(double* row, int w, const double* P, const double* F, int sweeps) {
-        int c = 0;
-        for (; c + kLanes <= w; c += kLanes) {
-            double x[kLanes];
-            for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
-            for (int t = 0; t < sweeps; ++t) {
-                const double f = F[t];
-                const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
-                for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
-            }
-            for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
-        }
-        for (; c < w; ++c) {
-            double x = row[c];
-            for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
-            row[c] = x;
         }
     }
 

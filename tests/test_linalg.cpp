@@ -20,6 +20,7 @@
 #include "linalg/gauss.h"
 #include "linalg/inverse.h"
 #include "linalg/parallel.h"
+#include "linalg/simd.h"
 
 using namespace velmora;
 using velmora::testing::Desktop;
@@ -963,5 +964,65 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
                 EXPECT_EQ(std::memcmp(&dets[0], &dets[t], sizeof(double)), 0);
             }
         }
+    }
+}
+
+// The wide (AVX2) kernels give the same bytes as the base ones: the product,
+// Gauss-Jordan with exchanges and skipped columns, and determinants.
+TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
+    if (!simd::wideSupported()) GTEST_SKIP() << "this processor has no AVX2: only the base kernels run here";
+    struct Restore {
+        ~Restore() { simd::useWide(true); }
+    } restore;
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+
+    struct Shape {
+        int rows, inner, cols;
+    };
+    for (const Shape sh : {Shape{3, 5, 7}, Shape{67, 300, 45}, Shape{130, 70, 1100}}) {
+        SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
+        Store L("L"), R("R");
+        L.replace(sh.inner, sh.rows);
+        R.replace(sh.cols, sh.inner);
+        for (int i = 0; i < sh.rows; ++i)
+            for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
+        for (int k = 0; k < sh.inner; ++k)
+            for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
+        std::vector<double> results[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            ASSERT_EQ(simd::useWide(wide == 1), wide == 1);
+            Store out("out");
+            out.replace(sh.cols, sh.rows);
+            multiplyInto(L, 0, R, out, sh.rows, sh.inner, sh.cols);
+            for (int i = 0; i < sh.rows; ++i) results[wide].insert(results[wide].end(), out.row(i), out.row(i) + sh.cols);
+        }
+        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
+    }
+
+    struct Case {
+        int rows, cols, kind;
+        bool isDet;
+    };
+    for (const Case c : {Case{70, 150, 3, false}, Case{120, 120, 2, false}, Case{130, 130, 4, true},
+                         Case{161, 161, 0, true}, Case{100, 100, 3, true}}) {
+        SCOPED_TRACE(std::string(c.isDet ? "det " : "Gauss ") + std::to_string(c.rows) + "x" + std::to_string(c.cols) +
+                     " kind " + std::to_string(c.kind));
+        const Matrix m = patterned(rng, c.rows, c.cols, c.kind);
+        double dets[2] = {0, 0};
+        Desktop d[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            simd::useWide(wide == 1);
+            load(d[wide].ws, m, c.rows, c.cols);
+            d[wide].ws.eps = std::pow(0.1, 10);
+            if (c.isDet)
+                dets[wide] = det(d[wide].ws);
+            else
+                GaussA(d[wide].ws);
+        }
+        EXPECT_EQ(std::memcmp(&dets[0], &dets[1], sizeof(double)), 0);
+        for (int r = 0; r <= d[0].ws.MatA.yMax(); ++r)
+            ASSERT_EQ(std::memcmp(d[0].ws.MatA.row(r), d[1].ws.MatA.row(r), sizeof(double) * (d[0].ws.MatA.xMax() + 1)), 0)
+                << "row " << r;
     }
 }
