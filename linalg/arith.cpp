@@ -203,16 +203,13 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
             const int kc = std::min(kTerms, inner - k0);
             packB(Rrow.data(), k0, kc, j0, nc, Bp.data());
             // Blocks of rows are independent: each thread takes whole blocks.
-#pragma omp parallel if (wide)
-            {
-                std::vector<double> Ap(static_cast<std::size_t>(kRows) * kcMax);
-#pragma omp for schedule(dynamic)
-                for (int blk = 0; blk < rowBlocks; ++blk) {
-                    const int i0 = blk * kRows, mc = std::min(kRows, rows - i0);
-                    packA(Lrow.data(), i0, mc, k0, kc, Ap.data());
-                    tiles(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
-                }
-            }
+            parallel::forEach(rowBlocks, wide, [&](int blk) {
+                thread_local std::vector<double> Ap;
+                Ap.resize(static_cast<std::size_t>(kRows) * kcMax);
+                const int i0 = blk * kRows, mc = std::min(kRows, rows - i0);
+                packA(Lrow.data(), i0, mc, k0, kc, Ap.data());
+                tiles(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
+            });
         }
     }
 }

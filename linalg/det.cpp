@@ -123,8 +123,7 @@ public:
         const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
         const bool wide = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
         const SweepFn sweepRow = chooseSweep();
-#pragma omp parallel for schedule(dynamic) if (wide)
-        for (int blk = 0; blk < blocks; ++blk) {
+        parallel::forEach(blocks, wide, [&](int blk) {
             const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
             for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
                 const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
@@ -138,7 +137,7 @@ public:
                     sweepRow(rows_[r] + c0, w, P, F, sweeps);
                 }
             }
-        }
+        });
         for (int r : list) involved_[r] = 0;
     }
 
