@@ -12,6 +12,9 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 
 #include "core/messages.h"
 #include "fixture.h"
@@ -1024,5 +1027,47 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
         for (int r = 0; r <= d[0].ws.MatA.yMax(); ++r)
             ASSERT_EQ(std::memcmp(d[0].ws.MatA.row(r), d[1].ws.MatA.row(r), sizeof(double) * (d[0].ws.MatA.xMax() + 1)), 0)
                 << "row " << r;
+    }
+}
+
+// The kernels' thread pool: every item exactly once, also with callers on
+// several threads at once and a job started from inside a job; an exception
+// from an item reaches the caller and leaves the pool usable.
+TEST(LinalgEngine, ThreadPoolRunsEveryItemOnce) {
+    struct Restore {
+        ~Restore() { parallel::setThreads(0); }
+    } restore;
+    for (int t : {1, 2, 4}) {
+        parallel::setThreads(t);
+        SCOPED_TRACE("threads " + std::to_string(t));
+        std::vector<std::atomic<int>> hits(1000);
+        parallel::forEach(1000, true, [&](int i) {
+            hits[i].fetch_add(1);
+            if (i % 100 == 0)  // a job inside a job runs on the item's own thread
+                parallel::forEach(3, true, [&](int j) { hits[i + j + 1].fetch_add(0); });
+        });
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(hits[i].load(), 1) << i;
+
+        std::vector<std::atomic<int>> shared(4 * 500);
+        std::vector<std::thread> callers;
+        for (int c = 0; c < 4; ++c)
+            callers.emplace_back([&, c] {
+                for (int round = 0; round < 5; ++round)
+                    parallel::forEach(100, true, [&](int i) { shared[c * 500 + round * 100 + i].fetch_add(1); });
+            });
+        for (std::thread& th : callers) th.join();
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(shared[i].load(), 1) << i;
+
+        std::atomic<int> ran{0};
+        EXPECT_THROW(parallel::forEach(50, true,
+                                       [&](int i) {
+                                           ran.fetch_add(1);
+                                           if (i == 7) throw std::runtime_error("item 7");
+                                       }),
+                     std::runtime_error);
+        EXPECT_GE(ran.load(), 8);
+        int after = 0;
+        parallel::forEach(10, false, [&](int) { ++after; });  // on the calling thread
+        EXPECT_EQ(after, 10);
     }
 }
