@@ -196,14 +196,14 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
     const int ncMax = std::min(cols, kCols), kcMax = std::min(inner, kTerms);
     std::vector<double> Bp(static_cast<std::size_t>((ncMax + kNR - 1) / kNR * kNR) * kcMax);
     const int rowBlocks = (rows + kRows - 1) / kRows;
-    const bool wide = static_cast<double>(rows) * inner * cols >= parallel::kMinWork && rowBlocks > 1;
+    const bool threaded = static_cast<double>(rows) * inner * cols >= parallel::kMinWork && rowBlocks > 1;
     for (int j0 = 0; j0 < cols; j0 += kCols) {
         const int nc = std::min(kCols, cols - j0);
         for (int k0 = 0; k0 < inner; k0 += kTerms) {
             const int kc = std::min(kTerms, inner - k0);
             packB(Rrow.data(), k0, kc, j0, nc, Bp.data());
             // Blocks of rows are independent: each thread takes whole blocks.
-            parallel::forEach(rowBlocks, wide, [&](int blk) {
+            parallel::forEach(rowBlocks, threaded, [&](int blk) {
                 thread_local std::vector<double> Ap;
                 Ap.resize(static_cast<std::size_t>(kRows) * kcMax);
                 const int i0 = blk * kRows, mc = std::min(kRows, rows - i0);

@@ -32,7 +32,7 @@ struct Step {
 };
 
 constexpr int kRowBlock = 32;  // rows replayed together on one thread
-constexpr int kLanes = 16;  // columns of one row kept in registers across the steps
+constexpr int kLanes = 16;     // columns of one row kept in registers across the steps
 
 // x = x - F[t] * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
 [[gnu::always_inline]] inline void sweepBody(double* row, int w, const double* P, const double* F, int sweeps) {
@@ -121,9 +121,9 @@ public:
         // are independent of each other, so blocks of them run on every thread.
         const int r0 = first;
         const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
-        const bool wide = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+        const bool threaded = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
         const SweepFn sweepRow = chooseSweep();
-        parallel::forEach(blocks, wide, [&](int blk) {
+        parallel::forEach(blocks, threaded, [&](int blk) {
             const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
             for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
                 const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
@@ -152,7 +152,7 @@ private:
     double* const* rows_;
     int nrows_;
     std::vector<char> involved_;
-    std::vector<double> pivots_;  // the pivot row of each sweep, after its division
+    std::vector<double> pivots_;  // per chunk, the pivot row of each sweep after its division
 };
 
 // The determinant as the steps say, one whole step at a time. Used when

@@ -120,12 +120,11 @@ public:
         }
         // Every other row: all sweeps in one pass, chunk by chunk. These rows
         // are independent of each other, so blocks of them run on every thread.
-        const int r0 = 0;
-        const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
-        const bool wide = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+        const int blocks = (nrows_ + kRowBlock - 1) / kRowBlock;
+        const bool threaded = static_cast<double>(nrows_) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
         const SweepFn sweepRow = chooseSweep();
-        parallel::forEach(blocks, wide, [&](int blk) {
-            const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
+        parallel::forEach(blocks, threaded, [&](int blk) {
+            const int rb = blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
             for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
                 const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
                 const int w = std::min(b, c0 + kChunk) - c0;
@@ -153,7 +152,7 @@ private:
     double* const* rows_;
     int nrows_;
     std::vector<char> involved_;
-    std::vector<double> pivots_;  // the pivot row of each sweep, after its division
+    std::vector<double> pivots_;  // per chunk, the pivot row of each sweep after its division
 };
 
 }  // namespace

@@ -112,9 +112,9 @@ int threads() {
 
 void setThreads(int n) { wanted.store(std::max(0, n), std::memory_order_relaxed); }
 
-void forEach(int count, bool wide, const std::function<void(int)>& body) {
+void forEach(int count, bool threaded, const std::function<void(int)>& body) {
     const int helpers = std::min(threads(), count) - 1;
-    if (wide && helpers > 0 && !inJob && pool().run(count, helpers, body)) return;
+    if (threaded && helpers > 0 && !inJob && pool().run(count, helpers, body)) return;
     for (int i = 0; i < count; ++i) body(i);
 }
 

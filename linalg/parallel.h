@@ -22,10 +22,10 @@ int threads();
 // Sets the number of threads from now on; 0 or less means the processor's cores.
 void setThreads(int n);
 
-// Runs body(i) for i = 0..count-1. With wide set, on up to threads() threads,
+// Runs body(i) for i = 0..count-1. With threaded set, on up to threads() threads,
 // in no particular order; otherwise, or when the pool is busy with another
 // caller's job, or from inside a job, on the calling thread in order. An
 // exception thrown by body is thrown again here once every thread has stopped.
-void forEach(int count, bool wide, const std::function<void(int)>& body);
+void forEach(int count, bool threaded, const std::function<void(int)>& body);
 
 }  // namespace velmora::parallel
