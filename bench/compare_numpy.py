@@ -81,8 +81,8 @@ def main():
         for key, ms in theirs(np, args.sizes).items():
             numpy.setdefault(key, []).append(ms)
 
-    print("NumPy %s; OMP_NUM_THREADS=%s, OPENBLAS_NUM_THREADS=%s; %d rounds, medians of real time"
-          % (np.__version__, os.environ.get("OMP_NUM_THREADS", "-"),
+    print("NumPy %s; VELMORA_THREADS=%s, OPENBLAS_NUM_THREADS=%s; %d rounds, medians of real time"
+          % (np.__version__, os.environ.get("VELMORA_THREADS", "-"),
              os.environ.get("OPENBLAS_NUM_THREADS", "-"), args.rounds))
     print("%-12s %6s %12s %12s %8s" % ("kernel", "n", "ours ms", "NumPy ms", "ratio"))
     for label, name in KERNELS:
