@@ -932,8 +932,9 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
         EXPECT_EQ(std::memcmp(results[0].data(), results[2].data(), results[0].size() * sizeof(double)), 0);
     }
 
-    // Gauss-Jordan with exchanges and skipped columns, and determinants with
-    // late exchanges, large enough that the panel replays run in parallel.
+    // Gauss-Jordan with exchanges, skipped columns and values near the
+    // threshold, and determinants with late exchanges, large enough that the
+    // panel replays run in parallel.
     auto snapshot = [](const Workspace& ws) {
         std::vector<double> flat;
         for (int r = 0; r <= ws.MatA.yMax(); ++r) flat.insert(flat.end(), ws.MatA.row(r), ws.MatA.row(r) + ws.MatA.xMax() + 1);
@@ -943,8 +944,8 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
         int rows, cols, kind;
         bool isDet;
     };
-    for (const Case c : {Case{150, 300, 3, false}, Case{200, 200, 0, false}, Case{300, 300, 4, true},
-                         Case{300, 300, 0, true}, Case{280, 280, 3, true}}) {
+    for (const Case c : {Case{150, 300, 3, false}, Case{200, 200, 0, false}, Case{160, 250, 2, false},
+                         Case{300, 300, 4, true}, Case{300, 300, 0, true}, Case{280, 280, 3, true}}) {
         SCOPED_TRACE(std::string(c.isDet ? "det " : "Gauss ") + std::to_string(c.rows) + "x" + std::to_string(c.cols) +
                      " kind " + std::to_string(c.kind));
         const Matrix m = patterned(rng, c.rows, c.cols, c.kind);
