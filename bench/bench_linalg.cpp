@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -18,10 +19,23 @@
 #include "linalg/det.h"
 #include "linalg/gauss.h"
 #include "linalg/inverse.h"
+#include "linalg/parallel.h"
+#include "linalg/simd.h"
 
 using namespace velmora;
 
 namespace {
+
+// VELMORA_BASE_VECTORS=1: the base kernels even where AVX2 is there;
+// VELMORA_THREADS=n: the kernels on n threads (default: every core).
+const bool baseVectors = [] {
+    const char* v = std::getenv("VELMORA_BASE_VECTORS");
+    if (v != nullptr && *v != '\0' && *v != '0') simd::useWide(false);
+    if (const char* t = std::getenv("VELMORA_THREADS")) parallel::setThreads(std::atoi(t));
+    benchmark::AddCustomContext("vectors", simd::wide() ? "AVX2" : "base");
+    benchmark::AddCustomContext("kernel threads", std::to_string(parallel::threads()));
+    return !simd::wide();
+}();
 
 // A random matrix with a dominant diagonal of 1 (regular, and its
 // determinant stays well inside the range of a double).
@@ -93,7 +107,7 @@ void BM_InvA(benchmark::State& state) {
         if (InvA(s.ws) != 1) state.SkipWithError("singular");
     }
 }
-BENCHMARK(BM_InvA)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvA)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_det(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -107,7 +121,7 @@ void BM_det(benchmark::State& state) {
         benchmark::DoNotOptimize(det(s.ws));
     }
 }
-BENCHMARK(BM_det)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_det)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_MProduct(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -120,7 +134,7 @@ void BM_MProduct(benchmark::State& state) {
         benchmark::DoNotOptimize(s.ws.MatC.row(0));
     }
 }
-BENCHMARK(BM_MProduct)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MProduct)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Gauss-Jordan of the augmented matrix one whole step at a time, for comparison.
 void BM_InvAPlainSteps(benchmark::State& state) {

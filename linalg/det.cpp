@@ -8,7 +8,9 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/workspace.h"
+#include "linalg/parallel.h"
 #include "linalg/rowops.h"
+#include "linalg/simd.h"
 
 namespace velmora {
 
@@ -20,7 +22,7 @@ namespace {
 // Step i changes a column c only when c >= i (division of row i, elimination
 // below it), apart from exchanges, which move whole rows.
 constexpr int kPanel = 32;
-constexpr int kChunk = 64;
+constexpr int kChunk = 128;
 
 struct Step {
     int row;        // pivot row i; for an exchange the upper row
@@ -29,23 +31,129 @@ struct Step {
     std::size_t f;  // offset of the factors of rows i+1..n-1 in the buffer
 };
 
-// Replays the steps on columns [a, b), all of which lie right of every step.
-void replay(double* const* rows, int n, const std::vector<Step>& steps, const std::vector<double>& factors, int a,
-            int b) {
-    for (int c0 = a; c0 < b; c0 += kChunk) {
-        const int c1 = std::min(b, c0 + kChunk);
-        for (const Step& s : steps) {
-            if (s.other >= 0) {
-                rowops::exchange(rows[s.row], rows[s.other], c0, c1);
-                continue;
-            }
-            double* piv = rows[s.row];
-            rowops::divide(piv, s.p, c0, c1);
-            const double* f = factors.data() + s.f;
-            for (int r = s.row + 1; r < n; ++r) rowops::subtract(rows[r], piv, f[r - s.row - 1], c0, c1);
+constexpr int kRowBlock = 32;  // rows replayed together on one thread
+constexpr int kLanes = 16;     // columns of one row kept in registers across the steps
+
+// x = x - F[t] * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
+[[gnu::always_inline]] inline void sweepBody(double* row, int w, const double* P, const double* F, int sweeps) {
+    int c = 0;
+    for (; c + kLanes <= w; c += kLanes) {
+        double x[kLanes];
+        for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
+        for (int t = 0; t < sweeps; ++t) {
+            const double f = F[t];
+            const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
+            for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
         }
+        for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
+    }
+    for (; c < w; ++c) {
+        double x = row[c];
+        for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
+        row[c] = x;
     }
 }
+
+using SweepFn = void (*)(double*, int, const double*, const double*, int);
+
+void sweepBase(double* row, int w, const double* P, const double* F, int sweeps) { sweepBody(row, w, P, F, sweeps); }
+
+#if VELMORA_HAS_WIDE
+VELMORA_WIDE void sweepWide(double* row, int w, const double* P, const double* F, int sweeps) {
+    sweepBody(row, w, P, F, sweeps);
+}
+#endif
+
+// The base or the wide version of sweepBody, as chosen at run time.
+SweepFn chooseSweep() {
+#if VELMORA_HAS_WIDE
+    if (simd::wide()) return sweepWide;
+#endif
+    return sweepBase;
+}
+
+// Replays the steps on columns [a, b), all of which lie right of every step.
+//
+// As in the Gauss-Jordan engine: rows that are pivots or take part in an
+// exchange ("involved" rows) get every step in order, and each pivot row is
+// copied right after its division. Every other row at or below the first step
+// is changed only by the sweeps (step i subtracts from rows below i), so it
+// takes all of them in one pass with its values held in registers: the same
+// operations in the same order per element.
+class Replay {
+public:
+    Replay(double* const* rows, int nrows) : rows_(rows), nrows_(nrows), involved_(static_cast<std::size_t>(nrows)) {}
+
+    void run(const std::vector<Step>& steps, const std::vector<double>& factors, int a, int b) {
+        if (steps.empty() || a >= b) return;
+        std::vector<int> list;
+        int sweeps = 0;
+        for (const Step& s : steps) {
+            mark(s.row, list);
+            if (s.other >= 0) mark(s.other, list);
+            sweeps += s.other < 0;
+        }
+        const int first = steps.front().row;  // rows above it are not touched
+        const int chunks = (b - a + kChunk - 1) / kChunk;
+        const std::size_t perChunk = static_cast<std::size_t>(sweeps) * kChunk;
+        pivots_.resize(static_cast<std::size_t>(chunks) * perChunk);
+
+        // The involved rows, step by step, keeping each pivot row.
+        for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
+            const int c1 = std::min(b, c0 + kChunk);
+            double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+            int t = 0;
+            for (const Step& s : steps) {
+                if (s.other >= 0) {
+                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
+                    continue;
+                }
+                double* piv = rows_[s.row];
+                rowops::divide(piv, s.p, c0, c1);
+                std::copy(piv + c0, piv + c1, keep + static_cast<std::size_t>(t) * kChunk);
+                const double* f = factors.data() + s.f;
+                for (int r : list)
+                    if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
+                ++t;
+            }
+        }
+        // Every other row: all sweeps in one pass, chunk by chunk. These rows
+        // are independent of each other, so blocks of them run on every thread.
+        const int r0 = first;
+        const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
+        const bool threaded = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+        const SweepFn sweepRow = chooseSweep();
+        parallel::forEach(blocks, threaded, [&](int blk) {
+            const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
+            for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
+                const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+                const int w = std::min(b, c0 + kChunk) - c0;
+                for (int r = rb; r < re; ++r) {
+                    if (involved_[r]) continue;
+                    double F[kPanel];
+                    int k = 0;
+                    for (const Step& s : steps)
+                        if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r - s.row - 1)];
+                    sweepRow(rows_[r] + c0, w, P, F, sweeps);
+                }
+            }
+        });
+        for (int r : list) involved_[r] = 0;
+    }
+
+private:
+    void mark(int r, std::vector<int>& list) {
+        if (!involved_[r]) {
+            involved_[r] = 1;
+            list.push_back(r);
+        }
+    }
+
+    double* const* rows_;
+    int nrows_;
+    std::vector<char> involved_;
+    std::vector<double> pivots_;  // per chunk, the pivot row of each sweep after its division
+};
 
 // The determinant as the steps say, one whole step at a time. Used when
 // colA differs from rowA (the division then runs to colA - 1).
@@ -78,10 +186,11 @@ double blockedDet(Workspace& ws, double* const* R) {
     std::vector<double> factors;
     factors.reserve(static_cast<std::size_t>(std::min(n, kPanel)) * static_cast<std::size_t>(n));
     int c0 = 0, c1 = std::min(n, kPanel);
+    Replay replay(R, n);
     auto flush = [&] {
         for (const Step& s : steps)
             if (s.other >= 0) rowops::exchange(R[s.row], R[s.other], 0, c0);
-        replay(R, n, steps, factors, c1, n);
+        replay.run(steps, factors, c1, n);
         steps.clear();
         factors.clear();
     };

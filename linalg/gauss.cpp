@@ -9,7 +9,9 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/workspace.h"
+#include "linalg/parallel.h"
 #include "linalg/rowops.h"
+#include "linalg/simd.h"
 
 namespace velmora {
 
@@ -24,6 +26,7 @@ namespace {
 // same operations, in the same order, as in the plain step-by-step sweep.
 constexpr int kPanel = 32;   // columns (and so at most this many sweeps) per panel
 constexpr int kChunk = 128;  // columns replayed together
+constexpr int kRowBlock = 32;  // rows replayed together on one thread
 constexpr int kLanes = 16;   // columns of one row kept in registers across the steps
 
 struct Step {
@@ -32,6 +35,44 @@ struct Step {
     double v;         // the pivot value of a sweep
     std::size_t f;    // offset of the sweep's factors (one per row) in the buffer
 };
+
+// x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
+[[gnu::always_inline]] inline void sweepBody(double* row, int w, const double* P, const double* F, int sweeps) {
+    int c = 0;
+    for (; c + kLanes <= w; c += kLanes) {
+        double x[kLanes];
+        for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
+        for (int t = 0; t < sweeps; ++t) {
+            const double f = F[t];
+            const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
+            for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
+        }
+        for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
+    }
+    for (; c < w; ++c) {
+        double x = row[c];
+        for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
+        row[c] = x;
+    }
+}
+
+using SweepFn = void (*)(double*, int, const double*, const double*, int);
+
+void sweepBase(double* row, int w, const double* P, const double* F, int sweeps) { sweepBody(row, w, P, F, sweeps); }
+
+#if VELMORA_HAS_WIDE
+VELMORA_WIDE void sweepWide(double* row, int w, const double* P, const double* F, int sweeps) {
+    sweepBody(row, w, P, F, sweeps);
+}
+#endif
+
+// The base or the wide version of sweepBody, as chosen at run time.
+SweepFn chooseSweep() {
+#if VELMORA_HAS_WIDE
+    if (simd::wide()) return sweepWide;
+#endif
+    return sweepBase;
+}
 
 // Replays the recorded steps on columns [a, b) of every row.
 //
@@ -54,13 +95,14 @@ public:
         }
         int sweeps = 0;
         for (const Step& s : steps) sweeps += s.other < 0;
-        pivots_.resize(static_cast<std::size_t>(sweeps) * kChunk);
-        f_.resize(static_cast<std::size_t>(sweeps));
+        const int chunks = (b - a + kChunk - 1) / kChunk;
+        const std::size_t perChunk = static_cast<std::size_t>(sweeps) * kChunk;
+        pivots_.resize(static_cast<std::size_t>(chunks) * perChunk);
 
-        for (int c0 = a; c0 < b; c0 += kChunk) {
+        // The involved rows, step by step, keeping each pivot row.
+        for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
             const int c1 = std::min(b, c0 + kChunk);
-            const int w = c1 - c0;
-            // The involved rows, step by step, keeping each pivot row.
+            double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
             int t = 0;
             for (const Step& s : steps) {
                 if (s.other >= 0) {
@@ -69,21 +111,33 @@ public:
                 }
                 double* piv = rows_[s.row];
                 rowops::divide(piv, s.v, c0, c1);
-                std::copy(piv + c0, piv + c1, pivots_.data() + static_cast<std::size_t>(t) * kChunk);
+                std::copy(piv + c0, piv + c1, keep + static_cast<std::size_t>(t) * kChunk);
                 const double* f = factors.data() + s.f;
                 for (int r : list)
                     if (r != s.row) rowops::subtract(rows_[r], piv, f[r], c0, c1);
                 ++t;
             }
-            // Every other row: all sweeps in one pass.
-            for (int r = 0; r < nrows_; ++r) {
-                if (involved_[r]) continue;
-                int k = 0;
-                for (const Step& s : steps)
-                    if (s.other < 0) f_[k++] = factors[s.f + static_cast<std::size_t>(r)];
-                sweepRow(rows_[r] + c0, w, sweeps);
-            }
         }
+        // Every other row: all sweeps in one pass, chunk by chunk. These rows
+        // are independent of each other, so blocks of them run on every thread.
+        const int blocks = (nrows_ + kRowBlock - 1) / kRowBlock;
+        const bool threaded = static_cast<double>(nrows_) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
+        const SweepFn sweepRow = chooseSweep();
+        parallel::forEach(blocks, threaded, [&](int blk) {
+            const int rb = blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
+            for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
+                const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+                const int w = std::min(b, c0 + kChunk) - c0;
+                for (int r = rb; r < re; ++r) {
+                    if (involved_[r]) continue;
+                    double F[kPanel];
+                    int k = 0;
+                    for (const Step& s : steps)
+                        if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r)];
+                    sweepRow(rows_[r] + c0, w, P, F, sweeps);
+                }
+            }
+        });
         for (int r : list) involved_[r] = 0;
     }
 
@@ -95,33 +149,10 @@ private:
         }
     }
 
-    // x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-    void sweepRow(double* row, int w, int sweeps) const {
-        const double* P = pivots_.data();
-        const double* F = f_.data();
-        int c = 0;
-        for (; c + kLanes <= w; c += kLanes) {
-            double x[kLanes];
-            for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
-            for (int t = 0; t < sweeps; ++t) {
-                const double f = F[t];
-                const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
-                for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
-            }
-            for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
-        }
-        for (; c < w; ++c) {
-            double x = row[c];
-            for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
-            row[c] = x;
-        }
-    }
-
     double* const* rows_;
     int nrows_;
     std::vector<char> involved_;
-    std::vector<double> pivots_;  // the pivot row of each sweep, after its division
-    std::vector<double> f_;       // one row's factors, one per sweep
+    std::vector<double> pivots_;  // per chunk, the pivot row of each sweep after its division
 };
 
 // Rows 0..rows-1, columns 0..cols-1, row by row.

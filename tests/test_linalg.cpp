@@ -12,6 +12,9 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 
 #include "core/messages.h"
 #include "fixture.h"
@@ -19,6 +22,8 @@
 #include "linalg/det.h"
 #include "linalg/gauss.h"
 #include "linalg/inverse.h"
+#include "linalg/parallel.h"
+#include "linalg/simd.h"
 
 using namespace velmora;
 using velmora::testing::Desktop;
@@ -752,13 +757,15 @@ TEST(LinalgEngine, BlockedDetMatchesPlainStepsBitForBit) {
     const double eps = std::pow(0.1, 15);
     Counts total;
     int zeros = 0;
-    for (int n : {1, 2, 31, 32, 33, 65, 100, 130})
+    // Sizes around the panel (32 columns) and the replay chunk (128 columns),
+    // and one with several chunks right of every panel.
+    for (int n : {1, 2, 17, 31, 32, 33, 65, 100, 129, 130, 161, 300})
         for (int kind = 0; kind < 5; ++kind) {
             SCOPED_TRACE(std::to_string(n) + " kind " + std::to_string(kind));
             Matrix m = patterned(rng, n, n, kind);
             if (kind == 1)  // keep the sparse integer matrices regular
                 for (int i = 0; i < n; ++i) m[i][(i * 7) % n] += 3;
-            Desktop d;
+            Desktop d(std::max(n, 200));
             load(d.ws, m, n, n);
             d.ws.eps = eps;
             const double got = det(d.ws);
@@ -844,4 +851,224 @@ TEST(LinalgEngine, ProductSumsInOrder) {
             for (int k = 0; k < inner; ++k) s = s + d.ws.MatA(k, i) * d.ws.MatB(j, k);
             ASSERT_EQ(std::memcmp(&s, &d.ws.MatC(j, i), sizeof(double)), 0) << i << "," << j;
         }
+}
+
+// The packed, tiled product over shapes around its tile (4 x 8), its blocks
+// of terms (256), rows (64) and columns (1024), against the sums written out;
+// also with L's terms taken from an offset column, as the inverse does.
+TEST(LinalgEngine, BlockedProductMatchesPlainSumsBitForBit) {
+    struct Shape {
+        int rows, inner, cols, l0;
+    };
+    const Shape shapes[] = {{1, 1, 1, 0},     {5, 3, 7, 0},      {4, 256, 8, 0},   {3, 257, 9, 2},
+                            {65, 300, 33, 0}, {130, 513, 17, 5}, {7, 40, 1030, 0}, {67, 70, 1100, 1}};
+    std::mt19937_64 rng(15);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 9);
+    for (const Shape& sh : shapes) {
+        SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
+        Store L("L"), R("R"), out("out");
+        L.replace(sh.l0 + sh.inner + 2, sh.rows + 2);
+        R.replace(sh.cols + 2, sh.inner + 2);
+        out.replace(sh.cols + 2, sh.rows + 2);
+        // Magnitudes that spread over many powers of ten, exact zeros and
+        // negative zeros: any change of order shows in the last bits.
+        for (int i = 0; i <= L.yMax(); ++i)
+            for (int k = 0; k <= L.xMax(); ++k) L(k, i) = pick(rng) == 0 ? -0.0 : u(rng) * std::pow(10, k % 9 - 4);
+        for (int k = 0; k <= R.yMax(); ++k)
+            for (int j = 0; j <= R.xMax(); ++j) R(j, k) = pick(rng) == 0 ? 0.0 : u(rng);
+        for (int i = 0; i <= out.yMax(); ++i)
+            for (int j = 0; j <= out.xMax(); ++j) out(j, i) = 99;
+        multiplyInto(L, sh.l0, R, out, sh.rows, sh.inner, sh.cols);
+        int bad = 0;
+        for (int i = 0; i <= out.yMax(); ++i)
+            for (int j = 0; j <= out.xMax(); ++j) {
+                double want = 99;
+                if (i < sh.rows && j < sh.cols) {
+                    want = 0;
+                    for (int k = 0; k < sh.inner; ++k) want = want + L(sh.l0 + k, i) * R(j, k);
+                }
+                const double got = out(j, i);
+                if (std::memcmp(&want, &got, sizeof(double)) != 0 && ++bad <= 5)
+                    ADD_FAILURE() << "(" << i << ", " << j << "): " << got << " instead of " << want;
+            }
+    }
+}
+
+// The kernels give the same bytes on one thread as on several, for shapes
+// large enough to run in parallel.
+TEST(LinalgEngine, ThreadsGiveTheSameBits) {
+    const int before = parallel::threads();
+    struct Restore {
+        int n;
+        ~Restore() { parallel::setThreads(n); }
+    } restore{before};
+    std::mt19937_64 rng(16);
+    std::uniform_real_distribution<double> u(-1, 1);
+
+    struct Shape {
+        int rows, inner, cols;
+    };
+    for (const Shape sh : {Shape{130, 200, 150}, Shape{300, 70, 1100}}) {
+        SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
+        Store L("L"), R("R");
+        L.replace(sh.inner, sh.rows);
+        R.replace(sh.cols, sh.inner);
+        for (int i = 0; i < sh.rows; ++i)
+            for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
+        for (int k = 0; k < sh.inner; ++k)
+            for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
+        std::vector<std::vector<double>> results;
+        for (int t : {1, 2, 3}) {
+            parallel::setThreads(t);
+            Store out("out");
+            out.replace(sh.cols, sh.rows);
+            multiplyInto(L, 0, R, out, sh.rows, sh.inner, sh.cols);
+            std::vector<double> flat;
+            for (int i = 0; i < sh.rows; ++i) flat.insert(flat.end(), out.row(i), out.row(i) + sh.cols);
+            results.push_back(std::move(flat));
+        }
+        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(results[0].data(), results[2].data(), results[0].size() * sizeof(double)), 0);
+    }
+
+    // Gauss-Jordan with exchanges, skipped columns and values near the
+    // threshold, and determinants with late exchanges, large enough that the
+    // panel replays run in parallel.
+    auto snapshot = [](const Workspace& ws) {
+        std::vector<double> flat;
+        for (int r = 0; r <= ws.MatA.yMax(); ++r) flat.insert(flat.end(), ws.MatA.row(r), ws.MatA.row(r) + ws.MatA.xMax() + 1);
+        return flat;
+    };
+    struct Case {
+        int rows, cols, kind;
+        bool isDet;
+    };
+    for (const Case c : {Case{150, 300, 3, false}, Case{200, 200, 0, false}, Case{160, 250, 2, false},
+                         Case{300, 300, 4, true}, Case{300, 300, 0, true}, Case{280, 280, 3, true}}) {
+        SCOPED_TRACE(std::string(c.isDet ? "det " : "Gauss ") + std::to_string(c.rows) + "x" + std::to_string(c.cols) +
+                     " kind " + std::to_string(c.kind));
+        const Matrix m = patterned(rng, c.rows, c.cols, c.kind);
+        std::vector<std::vector<double>> results;
+        std::vector<double> dets;
+        for (int t : {1, 2, 3}) {
+            parallel::setThreads(t);
+            Desktop d(300);
+            load(d.ws, m, c.rows, c.cols);
+            d.ws.eps = std::pow(0.1, 10);
+            if (c.isDet)
+                dets.push_back(det(d.ws));
+            else
+                GaussA(d.ws);
+            results.push_back(snapshot(d.ws));
+        }
+        for (int t = 1; t < 3; ++t) {
+            EXPECT_EQ(std::memcmp(results[0].data(), results[t].data(), results[0].size() * sizeof(double)), 0);
+            if (c.isDet) {
+                EXPECT_EQ(std::memcmp(&dets[0], &dets[t], sizeof(double)), 0);
+            }
+        }
+    }
+}
+
+// The wide (AVX2) kernels give the same bytes as the base ones: the product,
+// Gauss-Jordan with exchanges and skipped columns, and determinants.
+TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
+    if (!simd::wideSupported()) GTEST_SKIP() << "this processor has no AVX2: only the base kernels run here";
+    struct Restore {
+        ~Restore() { simd::useWide(true); }
+    } restore;
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+
+    struct Shape {
+        int rows, inner, cols;
+    };
+    for (const Shape sh : {Shape{3, 5, 7}, Shape{67, 300, 45}, Shape{130, 70, 1100}}) {
+        SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
+        Store L("L"), R("R");
+        L.replace(sh.inner, sh.rows);
+        R.replace(sh.cols, sh.inner);
+        for (int i = 0; i < sh.rows; ++i)
+            for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
+        for (int k = 0; k < sh.inner; ++k)
+            for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
+        std::vector<double> results[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            ASSERT_EQ(simd::useWide(wide == 1), wide == 1);
+            Store out("out");
+            out.replace(sh.cols, sh.rows);
+            multiplyInto(L, 0, R, out, sh.rows, sh.inner, sh.cols);
+            for (int i = 0; i < sh.rows; ++i) results[wide].insert(results[wide].end(), out.row(i), out.row(i) + sh.cols);
+        }
+        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
+    }
+
+    struct Case {
+        int rows, cols, kind;
+        bool isDet;
+    };
+    for (const Case c : {Case{70, 150, 3, false}, Case{120, 120, 2, false}, Case{130, 130, 4, true},
+                         Case{161, 161, 0, true}, Case{100, 100, 3, true}}) {
+        SCOPED_TRACE(std::string(c.isDet ? "det " : "Gauss ") + std::to_string(c.rows) + "x" + std::to_string(c.cols) +
+                     " kind " + std::to_string(c.kind));
+        const Matrix m = patterned(rng, c.rows, c.cols, c.kind);
+        double dets[2] = {0, 0};
+        Desktop d[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            simd::useWide(wide == 1);
+            load(d[wide].ws, m, c.rows, c.cols);
+            d[wide].ws.eps = std::pow(0.1, 10);
+            if (c.isDet)
+                dets[wide] = det(d[wide].ws);
+            else
+                GaussA(d[wide].ws);
+        }
+        EXPECT_EQ(std::memcmp(&dets[0], &dets[1], sizeof(double)), 0);
+        for (int r = 0; r <= d[0].ws.MatA.yMax(); ++r)
+            ASSERT_EQ(std::memcmp(d[0].ws.MatA.row(r), d[1].ws.MatA.row(r), sizeof(double) * (d[0].ws.MatA.xMax() + 1)), 0)
+                << "row " << r;
+    }
+}
+
+// The kernels' thread pool: every item exactly once, also with callers on
+// several threads at once and a job started from inside a job; an exception
+// from an item reaches the caller and leaves the pool usable.
+TEST(LinalgEngine, ThreadPoolRunsEveryItemOnce) {
+    struct Restore {
+        ~Restore() { parallel::setThreads(0); }
+    } restore;
+    for (int t : {1, 2, 4}) {
+        parallel::setThreads(t);
+        SCOPED_TRACE("threads " + std::to_string(t));
+        std::vector<std::atomic<int>> hits(1000);
+        parallel::forEach(1000, true, [&](int i) {
+            hits[i].fetch_add(1);
+            if (i % 100 == 0)  // a job inside a job runs on the item's own thread
+                parallel::forEach(3, true, [&](int j) { hits[i + j + 1].fetch_add(0); });
+        });
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(hits[i].load(), 1) << i;
+
+        std::vector<std::atomic<int>> shared(4 * 500);
+        std::vector<std::thread> callers;
+        for (int c = 0; c < 4; ++c)
+            callers.emplace_back([&, c] {
+                for (int round = 0; round < 5; ++round)
+                    parallel::forEach(100, true, [&](int i) { shared[c * 500 + round * 100 + i].fetch_add(1); });
+            });
+        for (std::thread& th : callers) th.join();
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(shared[i].load(), 1) << i;
+
+        std::atomic<int> ran{0};
+        EXPECT_THROW(parallel::forEach(50, true,
+                                       [&](int i) {
+                                           ran.fetch_add(1);
+                                           if (i == 7) throw std::runtime_error("item 7");
+                                       }),
+                     std::runtime_error);
+        EXPECT_GE(ran.load(), 8);
+        int after = 0;
+        parallel::forEach(10, false, [&](int) { ++after; });  // on the calling thread
+        EXPECT_EQ(after, 10);
+    }
 }
