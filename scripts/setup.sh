@@ -2,21 +2,24 @@
 # Installs the Debian packages that Velmora needs; quick when everything is already there.
 #   setup.sh run       building and running the desktop application and velmora-cli
 #   setup.sh test      that, plus the tests (GoogleTest, sanitizers, validators) and benchmarks
+#   setup.sh bench     that of test, plus NumPy for bench/compare_numpy.py
 #   setup.sh package   that of run, plus the tools that build the .deb
 #   setup.sh           all of these
 set -euo pipefail
 run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6svg6
      nlohmann-json3-dev libcli11-dev liblapacke-dev libopenblas-dev
      fonts-noto-cjk qt6-translations-l10n libxcb1-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev python3-numpy libexpat1-dev xvfb xauth
+test=(libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev xvfb xauth
       desktop-file-utils appstream man-db)
+bench=(python3-numpy)
 package=(dpkg-dev file)
 case "${1:-all}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${test[@]}") ;;
+  bench) packages=("${run[@]}" "${test[@]}" "${bench[@]}") ;;
   package) packages=("${run[@]}" "${package[@]}") ;;
-  all) packages=("${run[@]}" "${test[@]}" "${package[@]}") ;;
-  *) echo "usage: setup.sh [run|test|package]" >&2; exit 2 ;;
+  all) packages=("${run[@]}" "${test[@]}" "${bench[@]}" "${package[@]}") ;;
+  *) echo "usage: setup.sh [run|test|bench|package]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
