@@ -10,7 +10,7 @@
 #include "core/workspace.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
-#include "linalg/simd.h"
+#include "linalg/sweep.h"
 
 namespace velmora {
 
@@ -22,7 +22,7 @@ namespace {
 // Step i changes a column c only when c >= i (division of row i, elimination
 // below it), apart from exchanges, which move whole rows.
 constexpr int kPanel = 32;
-constexpr int kChunk = 128;
+using sweep::kChunk;  // columns replayed together
 
 struct Step {
     int row;        // pivot row i; for an exchange the upper row
@@ -32,45 +32,9 @@ struct Step {
 };
 
 constexpr int kRowBlock = 32;  // rows replayed together on one thread
-constexpr int kLanes = 16;     // columns of one row kept in registers across the steps
 
-// x = x - F[t] * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-[[gnu::always_inline]] inline void sweepBody(double* row, int w, const double* P, const double* F, int sweeps) {
-    int c = 0;
-    for (; c + kLanes <= w; c += kLanes) {
-        double x[kLanes];
-        for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
-        for (int t = 0; t < sweeps; ++t) {
-            const double f = F[t];
-            const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
-            for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
-        }
-        for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
-    }
-    for (; c < w; ++c) {
-        double x = row[c];
-        for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
-        row[c] = x;
-    }
-}
-
-using SweepFn = void (*)(double*, int, const double*, const double*, int);
-
-void sweepBase(double* row, int w, const double* P, const double* F, int sweeps) { sweepBody(row, w, P, F, sweeps); }
-
-#if VELMORA_HAS_WIDE
-VELMORA_WIDE void sweepWide(double* row, int w, const double* P, const double* F, int sweeps) {
-    sweepBody(row, w, P, F, sweeps);
-}
-#endif
-
-// The base or the wide version of sweepBody, as chosen at run time.
-SweepFn chooseSweep() {
-#if VELMORA_HAS_WIDE
-    if (simd::wide()) return sweepWide;
-#endif
-    return sweepBase;
-}
+using sweep::chooseSweep;
+using sweep::SweepFn;
 
 // Replays the steps on columns [a, b), all of which lie right of every step.
 //

@@ -11,7 +11,7 @@
 #include "core/workspace.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
-#include "linalg/simd.h"
+#include "linalg/sweep.h"
 
 namespace velmora {
 
@@ -25,9 +25,8 @@ namespace {
 // remaining columns a chunk at a time. Each element goes through exactly the
 // same operations, in the same order, as in the plain step-by-step sweep.
 constexpr int kPanel = 32;   // columns (and so at most this many sweeps) per panel
-constexpr int kChunk = 128;  // columns replayed together
+using sweep::kChunk;  // columns replayed together
 constexpr int kRowBlock = 32;  // rows replayed together on one thread
-constexpr int kLanes = 16;   // columns of one row kept in registers across the steps
 
 struct Step {
     int row;          // the pivot row; for an exchange the upper row
@@ -36,43 +35,8 @@ struct Step {
     std::size_t f;    // offset of the sweep's factors (one per row) in the buffer
 };
 
-// x = x - f_t * pivot_t[c] for t = 0..sweeps-1, on the w columns of one row.
-[[gnu::always_inline]] inline void sweepBody(double* row, int w, const double* P, const double* F, int sweeps) {
-    int c = 0;
-    for (; c + kLanes <= w; c += kLanes) {
-        double x[kLanes];
-        for (int k = 0; k < kLanes; ++k) x[k] = row[c + k];
-        for (int t = 0; t < sweeps; ++t) {
-            const double f = F[t];
-            const double* p = P + static_cast<std::size_t>(t) * kChunk + c;
-            for (int k = 0; k < kLanes; ++k) x[k] = x[k] - f * p[k];
-        }
-        for (int k = 0; k < kLanes; ++k) row[c + k] = x[k];
-    }
-    for (; c < w; ++c) {
-        double x = row[c];
-        for (int t = 0; t < sweeps; ++t) x = x - F[t] * P[static_cast<std::size_t>(t) * kChunk + c];
-        row[c] = x;
-    }
-}
-
-using SweepFn = void (*)(double*, int, const double*, const double*, int);
-
-void sweepBase(double* row, int w, const double* P, const double* F, int sweeps) { sweepBody(row, w, P, F, sweeps); }
-
-#if VELMORA_HAS_WIDE
-VELMORA_WIDE void sweepWide(double* row, int w, const double* P, const double* F, int sweeps) {
-    sweepBody(row, w, P, F, sweeps);
-}
-#endif
-
-// The base or the wide version of sweepBody, as chosen at run time.
-SweepFn chooseSweep() {
-#if VELMORA_HAS_WIDE
-    if (simd::wide()) return sweepWide;
-#endif
-    return sweepBase;
-}
+using sweep::chooseSweep;
+using sweep::SweepFn;
 
 // Replays the recorded steps on columns [a, b) of every row.
 //
