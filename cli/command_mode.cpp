@@ -130,6 +130,32 @@ std::pair<long long, long long> parseCapacity(const std::string& text) {
 
 // One run of the program: the workspace, the headless surface and the texts
 // and messages the command left.
+// Ctrl+C while a command runs: set by the handler, read by the desk's polls.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
+// From the first command until the result is written, Ctrl+C stops the command
+// at its next progress poll instead of ending the program at once, so nothing
+// half-made is written. Outside that span Ctrl+C ends the program as usual.
+class InterruptWatch {
+public:
+    InterruptWatch() {
+        interrupted = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &sa, &previous_);
+    }
+    ~InterruptWatch() { ::sigaction(SIGINT, &previous_, nullptr); }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
 struct Run {
     Workspace ws;
     HeadlessDesk desk;
@@ -166,6 +192,7 @@ struct Inputs {
 std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const Options& o, const Inputs& in,
                              long long tate, long long yoko) {
     auto run = std::make_unique<Run>();
+    run->desk.watchInterrupt(&interrupted);
     run->program = std::make_unique<Program>(run->ws, run->desk, registry);
     Program& p = *run->program;
     p.start(executableFolder());
@@ -320,6 +347,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     // second matrix beside the first (inverse, AX=B); a command that still
     // needs more (a transpose of a wide matrix) runs once more with square
     // stores twice the largest side.
+    InterruptWatch watch;
     std::unique_ptr<Run> result;
     if (capacity.first > 0) {
         result = runOnce(registry, entry, o, in, capacity.first, capacity.second);
@@ -328,7 +356,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         const long long tate = std::max(200LL, rows + 1), yoko = std::max(200LL, 2 * cols + 1);
         result = runOnce(registry, entry, o, in, tate, yoko);
         const long long side = std::max(200LL, 2 * std::max(rows, cols) + 1);
-        if (capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
+        if (!interrupted && capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
             try {
                 result.reset();
                 result = runOnce(registry, entry, o, in, side, side);
@@ -339,6 +367,10 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     }
     Program& p = *result->program;
     HeadlessDesk& desk = result->desk;
+    if (interrupted) {
+        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
+        return kExitInterrupted;
+    }
 
     // The texts to show: those asked for, or the command's main result.
     if (o.print.empty()) {
@@ -371,6 +403,10 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         case Format::Text: shown = renderText(texts, eol); break;
         case Format::Csv: shown = renderCsv(texts, eol); break;
         case Format::Json: shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol); break;
+    }
+    if (interrupted) {  // Ctrl+C while the result was being made ready
+        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
+        return kExitInterrupted;
     }
     if (!o.out.empty()) {
         if (texts.empty() || std::all_of(texts.begin(), texts.end(), [](const NamedText& t) { return t.second.empty(); }))

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/program.h"
 #include "core/workspace.h"
 #include "linalg/commands.h"
@@ -104,6 +105,7 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
         const int j1 = std::min(cols, j0 + kColBlock);
         for (int k0 = 0; k0 < inner; k0 += kTermBlock) {
             const int k1 = std::min(inner, k0 + kTermBlock);
+            progress::poll();
             for (int i = 0; i < rows; ++i) {
                 double* o = out.row(i);
                 const double* l = L.row(i) + l0;
@@ -204,6 +206,7 @@ void powerKeyDown(Program& p, int key) {
         copySquare(ws.MatC, ws.MatA, n);
     };
     while (done < steps) {
+        progress::poll(done, steps);
         multiply();
         ++done;
         ++lam;

@@ -10,6 +10,7 @@
 
 #include "core/desk.h"
 #include "core/layout.h"
+#include "ui/progress_dialog.h"
 
 class QAction;
 class QMessageBox;
@@ -68,6 +69,9 @@ public:
 
     void beginCommand() override;
     void endCommand() override;
+    ProgressSink* progressSink(const std::string& control) override;
+    // The progress dialog of the running command, if it is shown.
+    QProgressDialog* progressDialog() const { return progress_.dialog(); }
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;
@@ -92,6 +96,7 @@ private:
     std::string lastMessage_;
     unsigned group_ = 0;      // the running command's undo group, 0 between commands
     unsigned lastGroup_ = 0;
+    QtProgress progress_;
 };
 
 }  // namespace velmora
