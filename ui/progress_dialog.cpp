@@ -10,7 +10,6 @@ namespace velmora {
 
 namespace {
 
-constexpr double kShowAfter = 0.5;  // seconds before the dialog appears
 constexpr int kSteps = 1000;        // resolution of the bar
 bool pumping = false;
 
@@ -48,7 +47,7 @@ void QtProgress::end() {
 }
 
 void QtProgress::progress(double seconds, double fraction) {
-    if (!dialog_ && seconds >= kShowAfter) {
+    if (!dialog_ && seconds >= showAfter_) {
         auto* d = new QProgressDialog;
         d->setWindowTitle(QStringLiteral("Velmora"));
         d->setLabelText(QString::fromUtf8(msg::kProgressHead) + QString::fromStdString(name_) +

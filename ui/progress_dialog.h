@@ -21,6 +21,9 @@ public:
 
     void progress(double seconds, double fraction) override;
 
+    // Seconds of work before the dialog appears (half a second).
+    void setShowAfter(double seconds) { showAfter_ = seconds; }
+
     // The dialog while it is shown (tests press its button).
     QProgressDialog* dialog() const { return dialog_; }
 
@@ -28,6 +31,7 @@ private:
     QPointer<QProgressDialog> dialog_;
     std::string name_;
     bool cancelled_ = false;
+    double showAfter_ = 0.5;
 };
 
 // Whether a watched command is letting the windows handle their events:

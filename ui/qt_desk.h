@@ -72,6 +72,8 @@ public:
     ProgressSink* progressSink(const std::string& control) override;
     // The progress dialog of the running command, if it is shown.
     QProgressDialog* progressDialog() const { return progress_.dialog(); }
+    // Seconds a command runs before its progress dialog appears (0.5).
+    void setProgressDelay(double seconds) { progress_.setShowAfter(seconds); }
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;

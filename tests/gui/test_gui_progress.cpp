@@ -30,6 +30,8 @@ public:
 
 class ProgressTest : public GuiTest {
 protected:
+    double shownAfter = -1;  // seconds from the start to the dialog
+
     // Every text, flag, size, capacity and store shape a command could change.
     struct State {
         std::map<std::string, std::string> texts;
@@ -84,18 +86,22 @@ protected:
     }
 
     // Runs a command by its button or by Enter in the exponent box, presses
-    // 中止 (presses times) once the dialog shows and the main window has
-    // repainted during the command; returns seconds from the press to the end.
-    double runAndCancel(const std::function<void()>& start, const std::string& name, int presses = 1) {
+    // 中止 (presses times; with escape, Escape first) once the dialog shows and
+    // the main window has repainted during the command; returns seconds from
+    // the press to the end.
+    double runAndCancel(const std::function<void()>& start, const std::string& name, int presses = 1,
+                        bool escape = false) {
         PaintCounter counter;
         form("frmMain")->installEventFilter(&counter);
         int paintsAtShow = -1, ticks = 0;
         bool repainted = false, pressed = false;
-        QElapsedTimer sincePress;
+        QElapsedTimer sincePress, sinceStart;
+        sinceStart.start();
         whileRunning([&] {
             QProgressDialog* d = desk.progressDialog();
             if (!d || !d->isVisible()) return false;
             if (paintsAtShow < 0) {
+                shownAfter = sinceStart.nsecsElapsed() / 1e9;
                 EXPECT_EQ(d->labelText(), QString::fromUtf8("「") + QString::fromStdString(name) +
                                               QString::fromUtf8("」を実行しています…"));
                 EXPECT_EQ(cancelButton()->text(), QString::fromUtf8("中止"));
@@ -107,6 +113,7 @@ protected:
             repainted = counter.paints > paintsAtShow;
             if (!repainted && ++ticks < 100) return false;
             sincePress.start();
+            if (escape) QTest::keyClick(d, Qt::Key_Escape);
             for (int i = 0; i < presses; ++i) cancelButton()->click();
             pressed = true;
             return true;
@@ -129,6 +136,7 @@ TEST_F(ProgressTest, AHugePowerIsStoppedAndEverythingIsAsBefore) {
     const State before = state();
     const double seconds = runAndCancel([this] { pressEnterInN(); }, "行列の N 乗");
     std::cout << "power: stopped " << seconds << " s after 中止\n";
+    EXPECT_GE(shownAfter, 0.5);  // a command shorter than half a second shows no dialog
     EXPECT_LT(seconds, 1.0);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(state() == before);
@@ -154,12 +162,21 @@ TEST_F(ProgressTest, ALargeInverseIsStoppedAndEverythingIsAsBefore) {
     p.setTextB("5\r\n");
     p.showC("7\r\n");
     const State before = state();
+    desk.setProgressDelay(0.05);  // stop it early in the elimination, however fast that is
     const double seconds = runAndCancel([this] { click("frmMain", "cmdInverse"); }, "逆行列の計算");
     std::cout << "inverse " << n << ": stopped " << seconds << " s after 中止\n";
     EXPECT_LT(seconds, 1.0);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(p.textA(), a);
+}
+
+TEST_F(ProgressTest, EscapeStopsTheCommandToo) {
+    preparePower("2147483647");
+    const State before = state();
+    runAndCancel([this] { pressEnterInN(); }, "行列の N 乗", 0, true);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(state() == before);
 }
 
 TEST_F(ProgressTest, CancelPressedTwiceStopsOnceAndTheNextCommandRuns) {
