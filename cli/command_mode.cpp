@@ -135,9 +135,10 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void onInterrupt(int) { interrupted = 1; }
 
-// From the first command until the result is written, Ctrl+C stops the command
-// at its next progress poll instead of ending the program at once, so nothing
-// half-made is written. Outside that span Ctrl+C ends the program as usual.
+// From the first command to the end, Ctrl+C stops the command at its next
+// progress poll instead of ending the program at once; a stopped run writes
+// nothing, and writes that have begun finish. Before the first command (while
+// the inputs are read) Ctrl+C ends the program as usual.
 class InterruptWatch {
 public:
     InterruptWatch() {
@@ -367,10 +368,6 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     }
     Program& p = *result->program;
     HeadlessDesk& desk = result->desk;
-    if (interrupted) {
-        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
-        return kExitInterrupted;
-    }
 
     // The texts to show: those asked for, or the command's main result.
     if (o.print.empty()) {
@@ -391,6 +388,11 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     for (const auto& m : desk.messages) messages.push_back(m.text);
     int exit = messages.empty() ? 0 : 1;
 
+    // Stopped by Ctrl+C: nothing is written. Once writing begins, it finishes.
+    if (interrupted) {
+        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
+        return kExitInterrupted;
+    }
     if (!o.image.empty() && desk.graph.passes() > 0) {
         if (png)
             savePng(renderer, o.image, desk.graph.lastPass());
@@ -403,10 +405,6 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         case Format::Text: shown = renderText(texts, eol); break;
         case Format::Csv: shown = renderCsv(texts, eol); break;
         case Format::Json: shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol); break;
-    }
-    if (interrupted) {  // Ctrl+C while the result was being made ready
-        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
-        return kExitInterrupted;
     }
     if (!o.out.empty()) {
         if (texts.empty() || std::all_of(texts.begin(), texts.end(), [](const NamedText& t) { return t.second.empty(); }))

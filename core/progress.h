@@ -7,12 +7,16 @@
 // hands the elapsed time and the share done to the desk's sink, which may
 // repaint the window, show a progress dialog and stop the command by throwing
 // CommandCancelled. The state is per thread: polls on worker threads do
-// nothing, so poll only outside parallel regions, on the thread that runs the
-// command.
+// nothing, and inside an OpenMP parallel region no poll reports (an exception
+// must not leave such a region). Poll in the serial outer loops, on the thread
+// that runs the command.
 
 #include <chrono>
 #include <exception>
-#include <string>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 namespace velmora {
 
@@ -48,14 +52,22 @@ extern thread_local State tl;
 
 void slowPoll();
 
+inline bool inParallelRegion() {
+#ifdef _OPENMP
+    return omp_in_parallel() != 0;
+#else
+    return false;
+#endif
+}
+
 // One step of a loop of unknown length.
 inline void poll() {
-    if (tl.sink && --tl.countdown <= 0) slowPoll();
+    if (tl.sink && --tl.countdown <= 0 && !inParallelRegion()) slowPoll();
 }
 
 // One step of a loop that has done `done` of `total` units.
 inline void poll(long long done, long long total) {
-    if (tl.sink && --tl.countdown <= 0) {
+    if (tl.sink && --tl.countdown <= 0 && !inParallelRegion()) {
         tl.fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : -1;
         slowPoll();
     }
