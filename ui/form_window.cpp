@@ -371,6 +371,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     // A showing window redraws for its new size; the first appearance is drawn
     // by the command that shows the window.
     if (!program_ || !def_.sizeable || !isVisible()) return;
+    if (progressPumping()) return;  // a long command is running: no pass inside it
     // A pass that shows a message box waits in it; sizes the window goes through
     // meanwhile (the rest of a drag) start no pass of their own. They are drawn
     // once the box is closed, and that pass does not repeat the message.

@@ -47,6 +47,12 @@ void QtProgress::end() {
 }
 
 void QtProgress::progress(double seconds, double fraction) {
+    // From here on events are handled (a modal dialog's setValue handles them
+    // too); no widget event may start another command meanwhile.
+    struct Pumping {
+        Pumping() { pumping = true; }
+        ~Pumping() { pumping = false; }
+    } guard;
     if (!dialog_ && seconds >= showAfter_) {
         auto* d = new QProgressDialog;
         d->setWindowTitle(QStringLiteral("Velmora"));
@@ -72,9 +78,7 @@ void QtProgress::progress(double seconds, double fraction) {
         }
     }
     // Repaint; the user's input only reaches the dialog, which is modal.
-    pumping = true;
     QApplication::processEvents(dialog_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    pumping = false;
     if (cancelled_) throw CommandCancelled();
 }
 
