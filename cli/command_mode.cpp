@@ -132,6 +132,33 @@ std::pair<long long, long long> parseCapacity(const std::string& text) {
 
 // One run of the program: the workspace, the headless surface and the texts
 // and messages the command left.
+// Ctrl+C while a command runs: set by the handler, read by the desk's polls.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
+// From the first command to the end, Ctrl+C stops the command at its next
+// progress poll instead of ending the program at once; a stopped run writes
+// nothing, and writes that have begun finish. Before the first command (while
+// the inputs are read) Ctrl+C ends the program as usual.
+class InterruptWatch {
+public:
+    InterruptWatch() {
+        interrupted = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &sa, &previous_);
+    }
+    ~InterruptWatch() { ::sigaction(SIGINT, &previous_, nullptr); }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
 struct Run {
     Workspace ws;
     HeadlessDesk desk;
@@ -168,6 +195,7 @@ struct Inputs {
 std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const Options& o, const Inputs& in,
                              long long tate, long long yoko) {
     auto run = std::make_unique<Run>();
+    run->desk.watchInterrupt(&interrupted);
     run->program = std::make_unique<Program>(run->ws, run->desk, registry);
     Program& p = *run->program;
     p.start(executableFolder());
@@ -325,6 +353,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     // second matrix beside the first (inverse, AX=B); a command that still
     // needs more (a transpose of a wide matrix) runs once more with square
     // stores twice the largest side.
+    InterruptWatch watch;
     std::unique_ptr<Run> result;
     if (capacity.first > 0) {
         result = runOnce(registry, entry, o, in, capacity.first, capacity.second);
@@ -333,7 +362,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         const long long tate = std::max(200LL, rows + 1), yoko = std::max(200LL, 2 * cols + 1);
         result = runOnce(registry, entry, o, in, tate, yoko);
         const long long side = std::max(200LL, 2 * std::max(rows, cols) + 1);
-        if (capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
+        if (!interrupted && capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
             try {
                 result.reset();
                 result = runOnce(registry, entry, o, in, side, side);
@@ -364,6 +393,11 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     for (const auto& m : desk.messages) messages.push_back(m.text);
     int exit = messages.empty() ? 0 : 1;
 
+    // Stopped by Ctrl+C: nothing is written. Once writing begins, it finishes.
+    if (interrupted) {
+        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
+        return kExitInterrupted;
+    }
     if (!o.image.empty() && desk.graph.passes() > 0) {
         if (png)
             savePng(renderer, o.image, desk.graph.lastPass());
@@ -479,7 +513,8 @@ std::string helpText(const Registry& registry, const std::string& program) {
       << "終了コード:\n"
       << "  0  完了\n"
       << "  1  コマンドがメッセージを出した (メッセージは標準エラー出力)\n"
-      << "  2  使い方の誤り、またはファイルの誤り (理由を標準エラー出力に 1 行)\n";
+      << "  2  使い方の誤り、またはファイルの誤り (理由を標準エラー出力に 1 行)\n"
+      << "  130  Ctrl+C でコマンドを中断した (結果は書かない)\n";
     return h.str();
 }
 

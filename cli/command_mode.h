@@ -11,7 +11,9 @@ namespace velmora::cli {
 
 // Runs the command line argv[1..argc-1] (argv[0] names the program) and
 // returns the exit code: 0 done, 1 the command showed a message, 2 a usage or
-// file error (one line on `err`).
+// file error (one line on `err`), kExitInterrupted when Ctrl+C (SIGINT) stopped
+// the command before its result was written: then nothing is written.
+inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The text of --help for a program called `program`.

@@ -2,6 +2,7 @@
 // The surface of velmora-cli and of the handler tests: texts, flags and
 // captions held in memory; a message box is recorded and answered with OK.
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     void showHelp() override { ++helpRequests; }
     GraphView* graphView() override;
 
+    // Stops a running command at its next progress poll once *flag is set
+    // (velmora-cli sets it on Ctrl+C); nullptr: commands are not watched.
+    void watchInterrupt(const volatile std::sig_atomic_t* flag) { interrupt_.flag = flag; }
+    ProgressSink* progressSink(const std::string&) override { return interrupt_.flag ? &interrupt_ : nullptr; }
+
     // Folder and file lists over the real folders (cli/headless_lists.cpp).
     std::string listPath(const std::string& control) const override;
     void setListPath(const std::string& control, const std::string& path) override;
@@ -78,6 +84,13 @@ public:
     RecordingGraphView graph;
 
 private:
+    struct Interrupt : ProgressSink {
+        const volatile std::sig_atomic_t* flag = nullptr;
+        void progress(double, double) override {
+            if (*flag) throw CommandCancelled();
+        }
+    };
+    Interrupt interrupt_;
     const ControlState* find(const std::string& control) const;
     ControlState* find(const std::string& control);
     std::map<std::string, FormRecord> forms_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/progress.h"
 
 namespace velmora {
 
@@ -44,6 +45,9 @@ public:
     // One command begins and ends: every text it sets is one step for undo.
     virtual void beginCommand() {}
     virtual void endCommand() {}
+    // What watches a command that runs long, asked once as the command begins;
+    // control is what started it ("" for none). nullptr: nothing watches.
+    virtual ProgressSink* progressSink(const std::string& /*control*/) { return nullptr; }
 
     // A modal message box with one OK button.
     virtual void message(const std::string& text, const std::string& title, Icon icon) = 0;

@@ -145,6 +145,12 @@ inline constexpr const char* kIllConditionedTail = ")、結果の精度は保証
 inline constexpr const char* kDropOneFile = "ファイルは 1 つずつドロップしてください。";
 inline constexpr const char* kDropFolder = "フォルダーは読み込めません。.mat ファイルをドロップしてください。";
 inline constexpr const char* kDropNotMat = "ドロップで読み込めるのは .mat ファイルだけです。";
+// A command that runs long: the progress dialog (the command's name goes
+// between head and tail), its button, and velmora-cli stopped by Ctrl+C
+inline constexpr const char* kProgressHead = "「";
+inline constexpr const char* kProgressTail = "」を実行しています…";
+inline constexpr const char* kProgressCancel = "中止";
+inline constexpr const char* kCliInterrupted = "中断しました。結果は書きませんでした。";
 
 // Fractions, copies in report formats and step lists
 inline constexpr const char* kMenuFractions = "分数で表示";

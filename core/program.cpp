@@ -1,6 +1,7 @@
 #include "core/program.h"
 
 #include <new>
+#include <vector>
 
 #include "core/layout.h"
 #include "core/mattext.h"
@@ -17,18 +18,89 @@ void Program::start(const std::string& programFolder) {
     dispatch("frmMain", Event::GotFocus);
 }
 
-void Program::runGuarded(const Handler& handler, int keyCode) {
+// What a command the user stops gets back besides its texts: the matrix sizes,
+// the capacities and shapes of the stores, which forms were loaded and the
+// visible and enabled flags of their controls.
+struct Program::Before {
+    struct Shape {
+        Store* store;
+        int xMax, yMax;
+        bool allocated;
+    };
+    struct Flags {
+        std::string control;
+        bool visible, enabled;
+    };
+    Workspace* ws;
+    int sizes[15];
+    std::vector<Shape> shapes;
+    std::vector<std::string> notLoaded;
+    std::vector<Flags> flags;
+
+    static std::vector<int*> sizeFields(Workspace& w) {
+        return {&w.rowA,     &w.colA,     &w.rowB,     &w.colB,     &w.rowC,
+                &w.colC,     &w.pivRow,   &w.pivCol,   &w.memATate, &w.memAYoko,
+                &w.memBTate, &w.memBYoko, &w.memCTate, &w.memCYoko, &w.graphCount};
+    }
+
+    Before(Workspace& w, const Desk& desk) : ws(&w) {
+        const auto fields = sizeFields(w);
+        for (std::size_t i = 0; i < fields.size(); ++i) sizes[i] = *fields[i];
+        for (Store* st : {&w.MatA, &w.MatB, &w.MatC, &w.vecX, &w.vecY, &w.bairB, &w.bairC, &w.rootTbl})
+            shapes.push_back({st, st->xMax(), st->yMax(), st->allocated()});
+        for (const FormDef& f : formDefs()) {
+            if (desk.formState(f.name) == FormState::NotLoaded) {
+                notLoaded.push_back(f.name);
+                continue;
+            }
+            for (const ControlDef& c : f.controls) {
+                if (c.kind == Kind::Menu || c.kind == Kind::Separator) continue;
+                const std::string name = f.name + "." + c.name;
+                flags.push_back({name, desk.visible(name), desk.enabled(name)});
+            }
+        }
+    }
+
+    void restore(Desk& desk) const {
+        const auto fields = sizeFields(*ws);
+        for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = sizes[i];
+        for (const Shape& s : shapes) {
+            if (!s.allocated || (s.store->xMax() == s.xMax && s.store->yMax() == s.yMax)) continue;
+            try {
+                s.store->replace(s.xMax, s.yMax);
+            } catch (const std::exception&) {
+                // No room for the old shape: the store keeps the new one, which is usable.
+            }
+        }
+        for (const std::string& form : notLoaded)
+            if (desk.formState(form) != FormState::NotLoaded) desk.destroyForm(form);
+        for (const Flags& f : flags) {
+            const auto dot = f.control.find('.');
+            if (desk.formState(f.control.substr(0, dot)) == FormState::NotLoaded) continue;
+            if (desk.visible(f.control) != f.visible) desk.setVisible(f.control, f.visible);
+            if (desk.enabled(f.control) != f.enabled) desk.setEnabled(f.control, f.enabled);
+        }
+    }
+};
+
+void Program::runGuarded(const Handler& handler, int keyCode, const std::string& control) {
     if (inCommand_) {  // a handler run from inside another shares its boundary
         handler(*this, keyCode);
         return;
     }
     inCommand_ = true;
+    lastCancelled_ = false;
     saved_.clear();
+    const Before before(ws, desk);
     desk.beginCommand();
     std::string failure, title = "Velmora";
     Icon icon = Icon::None;
+    bool cancelled = false;
     try {
+        progress::Scope watch(desk.progressSink(control));
         handler(*this, keyCode);
+    } catch (const CommandCancelled&) {
+        cancelled = true;
     } catch (const CommandError& e) {
         failure = e.what();
         title = e.title();
@@ -42,15 +114,17 @@ void Program::runGuarded(const Handler& handler, int keyCode) {
     } catch (const std::exception&) {
         failure = msg::kInternal;
     }
-    if (!failure.empty()) {
-        for (const auto& [control, old] : saved_) {
-            auto dot = control.find('.');
-            if (desk.formState(control.substr(0, dot)) != FormState::NotLoaded) desk.setText(control, old);
+    if (!failure.empty() || cancelled) {
+        for (const auto& [ctl, old] : saved_) {
+            auto dot = ctl.find('.');
+            if (desk.formState(ctl.substr(0, dot)) != FormState::NotLoaded) desk.setText(ctl, old);
         }
     }
+    if (cancelled) before.restore(desk);
     saved_.clear();
     desk.endCommand();
     inCommand_ = false;
+    lastCancelled_ = cancelled;
     if (!failure.empty()) message(failure, title, icon);
 }
 
@@ -58,7 +132,7 @@ bool Program::dispatch(const std::string& control, Event event, int keyCode) {
     const Entry* e = registry.find(control, event);
     if (!e) return false;
     if (e->output != Output::None) lastCommand = control;
-    runGuarded(e->handler, keyCode);
+    runGuarded(e->handler, keyCode, control);
     return true;
 }
 
@@ -89,7 +163,7 @@ void Program::setText(const std::string& control, std::string_view t) {
     loadForm(control.substr(0, dot));
     if (inCommand_ && !saved_.count(control)) saved_.emplace(control, desk.text(control));
     desk.setText(control, t);
-    if (const Entry* e = registry.find(control, Event::Change)) runGuarded(e->handler, 0);
+    if (const Entry* e = registry.find(control, Event::Change)) runGuarded(e->handler, 0, control);
 }
 
 std::string Program::textC() const { return loaded("frmC") ? desk.text("frmC.rtxtC") : std::string(); }

@@ -29,12 +29,15 @@ public:
     // Runs the handler wired to control and event, if any, inside the error
     // boundary: a CommandError, an access outside a store or an allocation
     // failure stops the command with one message, and every text it changed is
-    // put back. Returns false when nothing is wired there.
+    // put back. A command the user stops (CommandCancelled from a progress
+    // poll) shows no message and also gets back the store capacities, the
+    // matrix sizes and the control flags it began with. Returns false when
+    // nothing is wired there.
     bool dispatch(const std::string& control, Event event, int keyCode = 0);
 
     // Runs a handler that no control is wired to (a file dropped on a window)
     // inside the same boundary as dispatch.
-    void runCommand(const Handler& handler) { runGuarded(handler, 0); }
+    void runCommand(const Handler& handler) { runGuarded(handler, 0, {}); }
 
     // Forms: load runs the form's load handler once; show loads first.
     void loadForm(const std::string& form);
@@ -66,9 +69,14 @@ public:
 
     void message(const std::string& text, const std::string& title = "Velmora", Icon icon = Icon::None);
 
+    // Whether the last command that ran was stopped by the user.
+    bool lastCancelled() const { return lastCancelled_; }
+
 private:
-    void runGuarded(const Handler& handler, int keyCode);
+    struct Before;  // what a stopped command gets back besides its texts
+    void runGuarded(const Handler& handler, int keyCode, const std::string& control);
     bool inCommand_ = false;
+    bool lastCancelled_ = false;
     std::map<std::string, std::string> saved_;  // texts as they were when the command began
 };
 

@@ -1,7 +1,10 @@
 #include "core/store.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
+
+#include "core/progress.h"
 
 namespace velmora {
 
@@ -23,7 +26,16 @@ void Store::replace(long long xMax, long long yMax) {
     // Refuse sizes beyond kMaxCells: zero-filling a larger store would take the
     // machine's memory away from everything else long before it failed.
     if (cols != 0 && rows > kMaxCells / cols) throw std::bad_alloc();
-    std::vector<double> fresh(static_cast<std::size_t>(cols * rows), 0.0);  // may throw bad_alloc
+    // Zeroed a block at a time, so that a large store can be stopped by the
+    // user; the store stays as it was until the new one is complete.
+    const std::size_t cells = static_cast<std::size_t>(cols * rows);
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::vector<double> fresh;
+    fresh.reserve(cells);  // may throw bad_alloc
+    while (fresh.size() < cells) {
+        fresh.resize(std::min(cells, fresh.size() + kBlock), 0.0);
+        progress::poll(static_cast<long long>(fresh.size()), static_cast<long long>(cells));
+    }
     cells_.swap(fresh);
     stride_ = static_cast<std::size_t>(cols);
     xMax_ = static_cast<int>(xMax);

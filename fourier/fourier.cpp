@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/program.h"
 
 namespace velmora {
@@ -23,6 +24,7 @@ template <bool Inverse>
 void dftLoop(const double* x, const double* y, int n, double* re, double* im) {
     const double w = (2 * kPi) / n;
     for (int k = 0; k < n; ++k) {
+        progress::poll(k, n);
         double r = 0, i = 0;
         long long kj = 0;  // the whole number k * j, exact, then converted
         for (int j = 0; j < n; ++j, kj += k) {

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/program.h"
 #include "core/workspace.h"
 #include "linalg/commands.h"
@@ -201,6 +202,7 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
         const int nc = std::min(kCols, cols - j0);
         for (int k0 = 0; k0 < inner; k0 += kTerms) {
             const int kc = std::min(kTerms, inner - k0);
+            progress::poll();
             packB(Rrow.data(), k0, kc, j0, nc, Bp.data());
             // Blocks of rows are independent: each thread takes whole blocks.
             parallel::forEach(rowBlocks, threaded, [&](int blk) {
@@ -305,6 +307,7 @@ void powerKeyDown(Program& p, int key) {
         copySquare(ws.MatC, ws.MatA, n);
     };
     while (done < steps) {
+        progress::poll(done, steps);
         multiply();
         ++done;
         ++lam;

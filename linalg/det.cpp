@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/progress.h"
 #include "core/program.h"
 #include "core/workspace.h"
 #include "linalg/parallel.h"
@@ -126,6 +127,7 @@ double plainDet(Workspace& ws) {
     const int n = ws.rowA;
     double D = 1;
     for (int i = 0; i < n; ++i) {
+        progress::poll(i, n);
         if (std::fabs(A(i, i)) < ws.eps) {
             int r = i + 1;
             while (r < n && !(std::fabs(A(i, r)) > ws.eps)) ++r;
@@ -161,6 +163,7 @@ double blockedDet(Workspace& ws, double* const* R) {
 
     double D = 1;
     for (int i = 0; i < n; ++i) {
+        progress::poll(i, n);
         if (i >= c1) {
             flush();
             c0 = i;

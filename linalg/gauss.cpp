@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/program.h"
 #include "core/workspace.h"
 #include "linalg/parallel.h"
@@ -211,6 +212,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
 
     int i = 0, s = 0;  // current row and number of skipped columns; the column is s + i
     do {
+        progress::poll(i, rows);
         const int col = s + i;
         if (col >= c1) {
             flush();

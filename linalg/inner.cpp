@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/program.h"
 #include "core/workspace.h"
 #include "linalg/commands.h"
@@ -36,6 +37,7 @@ bool orthogonalize(Program& p, int count) {
     std::vector<double> t(static_cast<std::size_t>(count));     // <b_k, b_k>
     std::vector<double> coef(static_cast<std::size_t>(count));  // <a_i, b_k> / <b_k, b_k>
     for (int i = 0; i < count; ++i) {
+        progress::poll(i, count);
         std::fill(coef.begin(), coef.begin() + i, 0.0);  // first the sums <a_i, b_k>
         for (int l = 0; l < rows; ++l) rowops::addScaled(coef.data(), B.row(l), A.row(l)[i], 0, i);
         for (int k = 0; k < i; ++k) {
@@ -105,6 +107,7 @@ void gramClick(Program& p, int) {
     Store& G = ws.MatC;
     // G(i, j) = sum over k of A(k, i) * B(k, j), in ascending k.
     for (int k = 0; k < n; ++k) {
+        progress::poll(k, n);
         const double* a = ws.MatA.row(k);
         const double* b = ws.MatB.row(k);
         for (int i = 0; i < m; ++i) rowops::addScaled(G.row(i), b, a[i], 0, m);

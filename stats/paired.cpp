@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/program.h"
 
 namespace velmora {
@@ -71,6 +72,7 @@ void cmdCov_Click(Program& p) {
     centreRowsAColumnsB(ws);
     const int n = ws.colA;
     for (int j = 0; j < ws.colB; ++j) {
+        progress::poll(j, ws.colB);
         const std::vector<double> b = columnOfB(ws, j);
         for (int i = 0; i < ws.rowA; ++i) {
             const double* a = ws.MatA.row(i);
@@ -166,6 +168,7 @@ void correlationMatrix(Program& p) {
     cols.reserve(static_cast<std::size_t>(ws.colB));
     for (int j = 0; j < ws.colB; ++j) cols.push_back(columnOfB(ws, j));
     for (int i = 0; i < ws.rowA; ++i) {
+        progress::poll(i, ws.rowA);
         const double* a = ws.MatA.row(i);
         for (int j = 0; j < ws.colB; ++j) {
             const double* b = cols[j].data();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 #include <filesystem>
@@ -768,4 +769,44 @@ TEST(Session, OutputBytesUnchanged) {
         ++count;
     }
     EXPECT_GE(count, 16) << "recorded outputs in " << recorded;
+}
+
+// Ctrl+C stops a long command: exit 130, one line on standard error, nothing
+// on standard output, and the --out file as it was.
+TEST(CommandMode, InterruptStopsTheCommandAndWritesNothing) {
+    fs::path a = writeFile("int_a.mat", "1\t1\r\n0\t1\r\n");  // its powers never repeat: minutes of work
+    fs::path target = scratch() / "int_result.mat";
+    std::ofstream(target, std::ios::binary) << "keep\r\n";
+    const fs::path out = scratch() / "int_out", err = scratch() / "int_err";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::freopen(out.c_str(), "wb", stdout);
+        std::freopen(err.c_str(), "wb", stderr);
+        ::execl(VELMORA_CLI, VELMORA_CLI, "npow", "-n", "2147483647", "-a", a.c_str(), "--out", target.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Interrupt once the program catches SIGINT, that is once the command runs.
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    bool catching = false;
+    for (int i = 0; i < 1000 && !catching; ++i) {
+        const std::string s = slurp(status);
+        const auto at = s.find("SigCgt:\t");
+        if (at != std::string::npos) catching = (std::stoull(s.substr(at + 8, 16), nullptr, 16) >> (SIGINT - 1)) & 1;
+        if (!catching) ::usleep(10000);
+    }
+    ::kill(pid, SIGINT);
+    int result = 0;
+    ASSERT_EQ(::waitpid(pid, &result, 0), pid);
+    ASSERT_TRUE(catching);
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), 130);
+    EXPECT_EQ(slurp(out), "");
+    EXPECT_EQ(slurp(err), std::string("velmora-cli: ") + velmora::msg::kCliInterrupted + "\n");
+    EXPECT_EQ(slurp(target), "keep\r\n");
+    std::vector<std::string> left;  // no temporary file of the save either
+    for (const auto& e : fs::directory_iterator(target.parent_path()))
+        if (e.path().filename().string().rfind("int_result", 0) == 0) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"int_result.mat"});
 }

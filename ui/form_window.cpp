@@ -24,6 +24,7 @@
 #include "ui/file_lists.h"
 #include "ui/graph_window.h"
 #include "ui/matrix_text_edit.h"
+#include "ui/progress_dialog.h"
 #include "ui/qt_desk.h"
 
 namespace velmora {
@@ -311,7 +312,8 @@ void FormWindow::describe() {
 }
 
 void FormWindow::dispatch(const std::string& control, int event, int key) {
-    if (program_) program_->dispatch(def_.name + "." + control, static_cast<Event>(event), key);
+    // While a long command lets the windows repaint, nothing starts another.
+    if (program_ && !progressPumping()) program_->dispatch(def_.name + "." + control, static_cast<Event>(event), key);
 }
 
 void FormWindow::wire(const ControlDef& c, QObject* object) {
@@ -369,6 +371,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     // A showing window redraws for its new size; the first appearance is drawn
     // by the command that shows the window.
     if (!program_ || !def_.sizeable || !isVisible()) return;
+    if (progressPumping()) return;  // a long command is running: no pass inside it
     // A pass that shows a message box waits in it; sizes the window goes through
     // meanwhile (the rest of a drag) start no pass of their own. They are drawn
     // once the box is closed, and that pass does not repeat the message.
@@ -416,12 +419,14 @@ void FormWindow::dragMoveEvent(QDragMoveEvent* event) {
 void FormWindow::dropEvent(QDropEvent* event) {
     const QStringList files = droppedFiles(event->mimeData());
     if (!acceptDrops() || files.isEmpty()) return QWidget::dropEvent(event);
+    if (progressPumping()) return;
     event->acceptProposedAction();
     dropFiles(files);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
+    if (progressPumping()) return;  // a long command is running; its dialog has 中止
     if (program_)
         program_->closeForm(def_.name);
     else

@@ -250,7 +250,15 @@ void QtDesk::beginCommand() {
     group_ = lastGroup_;
 }
 
-void QtDesk::endCommand() { group_ = 0; }
+void QtDesk::endCommand() {
+    group_ = 0;
+    progress_.end();
+}
+
+ProgressSink* QtDesk::progressSink(const std::string& control) {
+    progress_.begin(control);
+    return &progress_;
+}
 
 void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
     if (holdRepeated_ && text == lastMessage_) return;

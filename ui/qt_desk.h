@@ -10,6 +10,7 @@
 
 #include "core/desk.h"
 #include "core/layout.h"
+#include "ui/progress_dialog.h"
 
 class QAction;
 class QMessageBox;
@@ -68,6 +69,11 @@ public:
 
     void beginCommand() override;
     void endCommand() override;
+    ProgressSink* progressSink(const std::string& control) override;
+    // The progress dialog of the running command, if it is shown.
+    QProgressDialog* progressDialog() const { return progress_.dialog(); }
+    // Seconds a command runs before its progress dialog appears (0.5).
+    void setProgressDelay(double seconds) { progress_.setShowAfter(seconds); }
     void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;
@@ -92,6 +98,7 @@ private:
     std::string lastMessage_;
     unsigned group_ = 0;      // the running command's undo group, 0 between commands
     unsigned lastGroup_ = 0;
+    QtProgress progress_;
 };
 
 }  // namespace velmora

@@ -1,0 +1,156 @@
+// Progress polls and stopping a command: the poll's reach, a store whose
+// replacement is stopped, and the dispatch boundary after a stop.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/layout.h"
+#include "core/progress.h"
+#include "core/store.h"
+#include "fixture.h"
+
+using namespace velmora;
+using velmora::testing::Desktop;
+
+namespace {
+
+struct Recorder : ProgressSink {
+    std::vector<double> seconds, fractions;
+    bool stop = false;
+    void progress(double s, double f) override {
+        seconds.push_back(s);
+        fractions.push_back(f);
+        if (stop) throw CommandCancelled();
+    }
+};
+
+// Polls for the given time, as a loop with `total` steps would.
+void busy(std::chrono::milliseconds time, long long total = -1) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    for (long long i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        if (total < 0)
+            progress::poll();
+        else
+            progress::poll(i % total, total);
+    }
+}
+
+// Everything a stopped command must leave as it was, besides the texts.
+struct State {
+    std::vector<int> sizes;
+    std::vector<std::string> forms;
+    std::vector<std::pair<std::string, std::pair<bool, bool>>> flags;
+    bool operator==(const State&) const = default;
+};
+
+State state(Desktop& d) {
+    State s;
+    Workspace& w = d.ws;
+    s.sizes = {w.rowA, w.colA, w.rowB, w.colB, w.rowC, w.colC, w.memATate, w.memAYoko, w.memBTate,
+               w.memBYoko, w.memCTate, w.memCYoko, w.MatA.xMax(), w.MatA.yMax(), w.MatB.xMax(),
+               w.MatB.yMax(), w.MatC.xMax(), w.MatC.yMax()};
+    for (const FormDef& f : formDefs()) {
+        if (d.desk.formState(f.name) == FormState::NotLoaded) continue;
+        s.forms.push_back(f.name);
+        for (const ControlDef& c : f.controls) {
+            const std::string n = f.name + "." + c.name;
+            s.flags.push_back({n, {d.desk.visible(n), d.desk.enabled(n)}});
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(Progress, PollsReachOnlyTheSinkOfTheirScopeOnTheirThread) {
+    Recorder r;
+    busy(std::chrono::milliseconds(30));  // no scope: nothing to report to
+    {
+        progress::Scope scope(&r);
+        busy(std::chrono::milliseconds(60));  // no share known yet: -1
+        std::thread([] { busy(std::chrono::milliseconds(30)); }).join();
+        {
+            progress::Scope quiet(nullptr);  // a scope without a sink silences polls
+            busy(std::chrono::milliseconds(30));
+        }
+        busy(std::chrono::milliseconds(50), 4);
+    }
+    busy(std::chrono::milliseconds(30));
+    // Reports come about every 20 ms: from the first and the last busy spell
+    // of the scope only, with the time since the scope began.
+    ASSERT_GE(r.seconds.size(), 2u);
+    ASSERT_LE(r.seconds.size(), 12u);
+    EXPECT_EQ(r.fractions.front(), -1);
+    const double f = r.fractions.back();
+    EXPECT_TRUE(f == 0 || f == 0.25 || f == 0.5 || f == 0.75) << f;
+    EXPECT_GE(r.seconds.back(), 0.1);
+    for (std::size_t i = 1; i < r.seconds.size(); ++i) EXPECT_GE(r.seconds[i] - r.seconds[i - 1], 0.019);
+}
+
+TEST(Progress, AStoppedReplacementLeavesTheStoreAsItWas) {
+    Store s("MatT");
+    s.replace(9, 4);
+    s(9, 4) = 7;
+    Recorder r;
+    r.stop = true;
+    {
+        progress::Scope scope(&r);
+        progress::tl.lastReport -= std::chrono::seconds(1);  // the first poll reports
+        EXPECT_THROW(s.replace(2999, 2999), CommandCancelled);
+    }
+    EXPECT_EQ(r.seconds.size(), 1u);
+    EXPECT_GT(r.fractions.front(), 0);
+    EXPECT_LT(r.fractions.front(), 1);
+    EXPECT_EQ(s.xMax(), 9);
+    EXPECT_EQ(s.yMax(), 4);
+    EXPECT_EQ(s(9, 4), 7);
+}
+
+// velmora-cli's Ctrl+C: the desk stops the command at its next report.
+TEST(Progress, AStoppedCommandGetsBackItsTextsSizesAndFlags) {
+    Desktop d;
+    volatile std::sig_atomic_t flag = 0;
+    d.desk.watchInterrupt(&flag);
+    const std::string a = "1\t1\r\n0\t1\r\n";
+    d.setA(a);
+    d.setB("5\r\n");
+    d.p.showC("7\r\n");
+    d.click("frmMain.cmdN");
+    d.p.setText("frmMain.txtN", "5");
+    d.enter("frmMain.txtN");
+    const std::string fifth = d.B();
+    ASSERT_EQ(fifth, " 1\t 5\r\n 0\t 1\r\n");
+    d.setB("5\r\n");
+    d.click("frmMain.cmdN");
+    d.p.setText("frmMain.txtN", "2147483647");  // powers that never repeat: minutes of work
+    d.setA(a);
+    d.p.setMatA();  // the sizes as a reader leaves them
+    d.ws.MatC.replace(200, 200);  // the power makes it n x n
+    const State before = state(d);
+
+    flag = 1;
+    d.enter("frmMain.txtN");
+    EXPECT_TRUE(d.p.lastCancelled());
+    EXPECT_TRUE(d.messages().empty());
+    EXPECT_EQ(d.A(), a);
+    EXPECT_EQ(d.B(), "5\r\n");
+    EXPECT_EQ(d.C(), "7\r\n");
+    EXPECT_EQ(d.p.text("frmMain.txtN"), "2147483647");
+    EXPECT_TRUE(state(d) == before);
+
+    // A command too short to report is never stopped, even with the flag set.
+    d.p.setText("frmMain.txtN", "5");
+    d.enter("frmMain.txtN");
+    EXPECT_FALSE(d.p.lastCancelled());
+    EXPECT_EQ(d.B(), fifth);
+    // Without the flag the next command runs as ever.
+    flag = 0;
+    d.click("frmMain.cmdTrans");
+    EXPECT_FALSE(d.p.lastCancelled());
+    EXPECT_EQ(d.A(), " 1\t 0\r\n 1\t 1\r\n");
+}
