@@ -1,6 +1,7 @@
 #include "cli/headless_desk.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace velmora {
 
@@ -75,6 +76,11 @@ const HeadlessDesk::FormRecord& HeadlessDesk::form(const std::string& form) cons
 std::string HeadlessDesk::text(const std::string& control) const {
     const ControlState* c = find(control);
     return c ? c->text : std::string();
+}
+
+std::string HeadlessDesk::takeText(const std::string& control) {
+    ControlState* c = find(control);
+    return c ? std::exchange(c->text, std::string()) : std::string();
 }
 
 void HeadlessDesk::setText(const std::string& control, std::string_view text) {

@@ -47,6 +47,8 @@ public:
     void setCaption(const std::string& form, const std::string& caption) override;
 
     std::string text(const std::string& control) const override;
+    // Moves a control's text out, leaving it empty (for the final state of a session).
+    std::string takeText(const std::string& control);
     void setText(const std::string& control, std::string_view text) override;
     bool visible(const std::string& control) const override;
     void setVisible(const std::string& control, bool on) override;

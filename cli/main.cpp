@@ -2,10 +2,13 @@
 //   velmora-cli session [FILE]      JSON events in, JSON state out
 //   velmora-cli COMMAND [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T] [options]
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "cli/command_mode.h"
@@ -17,11 +20,42 @@ using namespace velmora;
 
 namespace {
 
+// Reads a whole file ("-": standard input). A regular file is read into one
+// allocation of its size; a pipe grows by doubling. A read error ends the text
+// where it stopped, as an end of file would.
 std::string readAll(const std::string& file) {
-    if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const bool stdIn = file == "-";
+    const int fd = stdIn ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError("cannot read " + file);
+    std::string text;
+    struct stat st {};
+    std::size_t size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (at >= 0 && st.st_size > at) size = static_cast<std::size_t>(st.st_size - at);
+    }
+    // One byte beyond the size shows the end without a second allocation.
+    text.resize(size + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() < 65536 ? 65536 : 2 * text.size());
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    if (!stdIn) ::close(fd);
+    text.resize(used);
+    return text;
+}
+
+// Writes the state as dump(2) would, straight to the stream: the text of a
+// large state is never held whole a second time.
+void writeState(const nlohmann::json& state, std::ostream& out) {
+    nlohmann::detail::serializer<nlohmann::json> s(nlohmann::detail::output_adapter<char>(out), ' ',
+                                                   nlohmann::json::error_handler_t::replace);
+    s.dump(state, true, false, 2);
+    out << "\n" << std::flush;
 }
 
 }  // namespace
@@ -34,9 +68,8 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 2 && std::string(argv[1]) == "session") {
             if (argc > 3) throw UsageError("usage: velmora-cli session [FILE]");
-            std::string text = readAll(argc == 3 ? argv[2] : "-");
-            nlohmann::json state = runSession(text, executableFolder());
-            std::cout << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
+            nlohmann::json state = runSession(readAll(argc == 3 ? argv[2] : "-"), executableFolder());
+            writeState(state, std::cout);
             if (!std::cout) throw UsageError("cannot write the state to standard output");
             return 0;
         }

@@ -62,11 +62,12 @@ std::string describe(const json& ev) {
     return "an event with keys {" + keys + "}";
 }
 
-std::string requireString(const json& ev, const char* key) {
+// The text stays in the event: a large text is not copied on its way to the desk.
+const std::string& requireString(const json& ev, const char* key) {
     auto it = ev.find(key);
     if (it == ev.end() || !it->is_string())
         throw UsageError(std::string("event needs a text \"") + key + "\": " + describe(ev));
-    return it->get<std::string>();
+    return it->get_ref<const std::string&>();
 }
 
 // Resolves a control of a loaded form, or throws.
@@ -205,14 +206,18 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
     }
 }
 
-json stateJson(const Program& p, const HeadlessDesk& desk) {
+namespace {
+
+// The state. With `owned` (the session is over), the texts of that desk and
+// the workspace's memory text move into it, so a large text is held once.
+json stateOf(const Program& p, const HeadlessDesk& desk, HeadlessDesk* owned, std::string* ownedMemText) {
     const Workspace& ws = p.ws;
     json out;
     json messages = json::array();
     for (const auto& m : desk.messages)
         messages.push_back({{"text", m.text}, {"title", m.title}, {"icon", m.icon == Icon::Exclamation ? "exclamation" : "none"}});
-    out["messages"] = messages;
-    out["memText"] = ws.memText;
+    out["messages"] = std::move(messages);
+    out["memText"] = ownedMemText ? json(std::move(*ownedMemText)) : json(ws.memText);
     out["focus"] = desk.focus();
     json forms = json::object();
     for (const auto& def : formDefs()) {
@@ -225,15 +230,15 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
             std::vector<std::string> hidden, disabled;
             for (const auto& c : def.controls) {
                 const auto& st = rec.controls.at(c.name);
-                if (holdsText(c.kind)) texts[c.name] = st.text;
+                if (holdsText(c.kind)) texts[c.name] = owned ? json(owned->takeText(def.name + "." + c.name)) : json(st.text);
                 if (!st.visible) hidden.push_back(c.name);
                 if (!st.enabled) disabled.push_back(c.name);
             }
             std::sort(hidden.begin(), hidden.end());
             std::sort(disabled.begin(), disabled.end());
-            f["texts"] = texts;
-            f["hidden"] = hidden;
-            f["disabled"] = disabled;
+            f["texts"] = std::move(texts);
+            f["hidden"] = std::move(hidden);
+            f["disabled"] = std::move(disabled);
             // Labels whose caption a handler set (the memory size labels), and
             // the folder and file lists with what they show.
             json labels = json::object(), lists = json::object();
@@ -243,15 +248,15 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
                 if (c.kind == Kind::DirList || c.kind == Kind::FileList) {
                     json l = {{"path", st.path}, {"items", st.items}};
                     if (c.kind == Kind::FileList) l["selected"] = st.selected;
-                    lists[c.name] = l;
+                    lists[c.name] = std::move(l);
                 }
             }
-            if (!labels.empty()) f["labels"] = labels;
-            if (!lists.empty()) f["lists"] = lists;
+            if (!labels.empty()) f["labels"] = std::move(labels);
+            if (!lists.empty()) f["lists"] = std::move(lists);
         }
-        forms[def.name] = f;
+        forms[def.name] = std::move(f);
     }
-    out["forms"] = forms;
+    out["forms"] = std::move(forms);
     auto finite = [](double v) { return std::isfinite(v) ? json(v) : json(0.0); };
     json w;
     w["rowA"] = ws.rowA;
@@ -281,12 +286,18 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
     w["regBonASlope"] = finite(ws.regBonASlope);
     w["regAonBIntercept"] = finite(ws.regAonBIntercept);
     w["regBonAIntercept"] = finite(ws.regBonAIntercept);
-    out["workspace"] = w;
+    out["workspace"] = std::move(w);
     out["graph"] = graphJson(desk.graph);
     return out;
 }
 
-json runSession(const std::string& sessionText, const std::string& defaultFolder) {
+}  // namespace
+
+json stateJson(const Program& p, const HeadlessDesk& desk) {
+    return stateOf(p, desk, nullptr, nullptr);
+}
+
+json runSession(std::string sessionText, const std::string& defaultFolder) {
     json session;
     try {
         // The parser itself keeps its nesting on the heap; the callback stops
@@ -300,6 +311,7 @@ json runSession(const std::string& sessionText, const std::string& defaultFolder
     } catch (const json::exception& e) {
         throw UsageError("bad JSON: " + shown(e.what(), 400));
     }
+    std::string().swap(sessionText);  // the parsed session holds everything now
     if (!session.is_object()) throw UsageError("a session must be a JSON object");
     std::string folder = defaultFolder;
     if (auto it = session.find("folder"); it != session.end()) {
@@ -307,8 +319,8 @@ json runSession(const std::string& sessionText, const std::string& defaultFolder
         folder = it->get<std::string>();
     }
     // The events are used where they are; a copy of a deep value would recurse.
-    static const json noEvents = json::array();
-    const json* events = &noEvents;
+    json noEvents = json::array();
+    json* events = &noEvents;
     if (auto it = session.find("events"); it != session.end()) {
         if (!it->is_array()) throw UsageError("\"events\" must be a list");
         events = &*it;
@@ -322,8 +334,11 @@ json runSession(const std::string& sessionText, const std::string& defaultFolder
     HeadlessDesk desk;
     Program program(ws, desk, registry);
     program.start(folder);
-    for (const auto& ev : *events) applyEvent(program, desk, ev);
-    return stateJson(program, desk);
+    for (auto& ev : *events) {
+        applyEvent(program, desk, ev);
+        ev = nullptr;  // its texts are in the desk now; a large one is not kept twice
+    }
+    return stateOf(program, desk, &desk, &ws.memText);
 }
 
 }  // namespace velmora

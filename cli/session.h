@@ -23,8 +23,8 @@ public:
 void applyEvent(Program& program, HeadlessDesk& desk, const nlohmann::json& event);
 
 // Runs a whole session given as JSON text; defaultFolder is appPath when the
-// session names no folder.
-nlohmann::json runSession(const std::string& sessionText, const std::string& defaultFolder);
+// session names no folder. The text is released once parsed.
+nlohmann::json runSession(std::string sessionText, const std::string& defaultFolder);
 
 // The state of the program as JSON.
 nlohmann::json stateJson(const Program& program, const HeadlessDesk& desk);
