@@ -249,6 +249,37 @@ TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
     }
 }
 
+// The session text is read whole whatever it comes from: a file named on the
+// command line, standard input on a file (also one partly read before), or a
+// pipe; a text far larger than one read arrives intact and the states agree.
+TEST(Session, TheSameSessionFromAFileStandardInputAndAPipe) {
+    std::string big;
+    for (int i = 0; big.size() < 300 * 1024; ++i) big += std::to_string(i % 997) + (i % 40 == 39 ? "\r\n" : "\t");
+    const std::string session =
+        json{{"events", {{{"set", "frmMain.rtxtA"}, {"text", big}}, {{"set", "frmMain.txtN"}, {"text", "実行"}}}}}.dump();
+    const fs::path file = writeFile("sized-in", session), skipped = writeFile("sized-skip", "skip me\n" + session);
+    const std::string exe = quoted(VELMORA_CLI);
+    const CliRun named = shell(exe + " session " + quoted(file));
+    ASSERT_EQ(named.exit, 0) << named.err;
+    const json state = json::parse(named.out);
+    EXPECT_EQ(state["forms"]["frmMain"]["texts"]["rtxtA"], big);
+    EXPECT_EQ(state["forms"]["frmMain"]["texts"]["txtN"], "実行");
+    const struct {
+        const char* what;
+        std::string line;
+    } ways[] = {
+        {"standard input on the file", exe + " session <" + quoted(file)},
+        {"a dash for standard input", exe + " session - <" + quoted(file)},
+        {"standard input past a first line", "{ head -n 1 >/dev/null; " + exe + " session; } <" + quoted(skipped)},
+        {"a pipe", "cat " + quoted(file) + " | " + exe + " session"},
+    };
+    for (const auto& w : ways) {
+        const CliRun r = shell(w.line);
+        EXPECT_EQ(r.exit, 0) << w.what << ": " << r.err;
+        EXPECT_TRUE(r.out == named.out) << w.what;
+    }
+}
+
 // With SIGXFSZ ignored, a state that cannot be written whole (standard output
 // is a file beyond the size limit) is an error, not a silent success.
 TEST(Session, AStateBeyondTheFileSizeLimitIsAnError) {
