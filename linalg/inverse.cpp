@@ -26,7 +26,7 @@ double eps10() { return std::pow(0.1, 10); }
 
 }  // namespace
 
-int InvA(Workspace& ws) {
+int InvA(Workspace& ws, GaussRecord* record) {
     if (ws.colA != ws.rowA || ws.rowA == 0 || ws.colA == 0) return 0;
     const int n = ws.colA;
     Store& A = ws.MatA;
@@ -37,9 +37,36 @@ int InvA(Workspace& ws) {
         row[n + i] = 1;
     }
     ws.colA = 2 * n;
-    GaussA(ws);
+    GaussA(ws, record);
     return std::fabs(A(n - 1, n - 1)) < ws.eps ? 0 : 1;
 }
+
+namespace {
+
+// InvA on the matrix just read, then the check of its result: whether an
+// inverse stands (the specified one or the sound one in c.x) and the verdict.
+struct CheckedInverse {
+    bool inverted = false;
+    checks::SystemCheck c;
+    bool refused() const {
+        return c.verdict == checks::Verdict::Singular || (!inverted && c.verdict != checks::Verdict::Replace);
+    }
+};
+
+CheckedInverse invertChecked(Workspace& ws, int n) {
+    const bool check = ws.checkResults && ws.colA == n && n > 0;
+    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
+    CheckedInverse r;
+    r.inverted = InvA(ws) != 0;
+    if (check) {
+        const std::vector<double> x = r.inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>();
+        r.c = checks::checkSystem(a.data(), n, nullptr, n, r.inverted ? x.data() : nullptr);
+    }
+    if (!r.refused() && r.c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, r.c.x);
+    return r;
+}
+
+}  // namespace
 
 void inverseClick(Program& p, int) {
     Workspace& ws = p.ws;
@@ -47,21 +74,13 @@ void inverseClick(Program& p, int) {
     p.setMatA();
     ws.eps = eps10();
     const int n = ws.rowA;
-    // The matrix as read, for the check after the specified computation.
-    const bool check = ws.checkResults && ws.colA == n && n > 0;
-    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
-    const bool inverted = InvA(ws) != 0;
-    checks::SystemCheck c;
-    if (check) {
-        const std::vector<double> x = inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>();
-        c = checks::checkSystem(a.data(), n, nullptr, n, inverted ? x.data() : nullptr);
-    }
-    if (c.verdict == checks::Verdict::Singular || (!inverted && c.verdict != checks::Verdict::Replace)) {
+    const CheckedInverse r = invertChecked(ws, n);
+    const checks::SystemCheck& c = r.c;
+    if (r.refused()) {
         p.setTextB("");
         p.message(msg::kNoInverse);
         return;
     }
-    if (c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, c.x);
     p.setTextB(matText(ws.MatA, 0, n - 1, n, 2 * n - 1));
     if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
     warnIfIllConditioned(p, c.condition);
@@ -124,20 +143,13 @@ void abaClick(Program& p, int) {
     ws.MatC.require(n, n);
     multiplyInto(ws.MatB, 0, ws.MatA, ws.MatC, n, n, n);  // P = B A
     ws.eps = eps10();
-    const bool check = ws.checkResults && n > 0;
-    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
-    const bool inverted = InvA(ws) != 0;
     // The inverse is what the elimination may get wrong; the products are as specified.
-    checks::SystemCheck c;
-    if (check) {
-        const std::vector<double> x = inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>();
-        c = checks::checkSystem(a.data(), n, nullptr, n, inverted ? x.data() : nullptr);
-    }
-    if (c.verdict == checks::Verdict::Singular || (!inverted && c.verdict != checks::Verdict::Replace)) {
+    const CheckedInverse r = invertChecked(ws, n);
+    const checks::SystemCheck& c = r.c;
+    if (r.refused()) {
         p.message(msg::kAbaNoInverse);
         return;
     }
-    if (c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, c.x);
     multiplyInto(ws.MatA, n, ws.MatC, ws.MatB, n, n, n);  // R = A^-1 P
     const std::string text = matText(ws.MatB, 0, n - 1, 0, n - 1);
     p.setTextC(text);

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/store.h"
 #include "core/workspace.h"
+#include "linalg/inverse.h"
 #include "report/fraction.h"
 #include "report/render.h"
 
@@ -186,16 +187,9 @@ Steps recordSteps(StepsCommand command, std::string_view textA, std::string_view
                 }
                 const int n = ws.colA;
                 s.n = s.m = n;
-                A.require(2 * n, n);
-                for (int i = 0; i < n; ++i) {
-                    double* row = A.row(i);
-                    std::fill(row + n, row + 2 * n, 0.0);
-                    row[n + i] = 1;
-                }
-                ws.colA = 2 * n;
-                GaussA(ws, &s.record);
+                const bool inverted = InvA(ws, &s.record) != 0;
                 s.eliminated = true;
-                if (std::fabs(A(n - 1, n - 1)) < ws.eps) {
+                if (!inverted) {
                     s.refusal = msg::kNoInverse;
                     return s;
                 }
