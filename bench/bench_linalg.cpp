@@ -26,15 +26,15 @@ using namespace velmora;
 
 namespace {
 
-// VELMORA_BASE_VECTORS=1: the base kernels even where AVX2 is there;
+// VELMORA_VECTORS=base|avx2: at most these vectors, even where wider ones are there;
 // VELMORA_THREADS=n: the kernels on n threads (default: every core).
 const bool baseVectors = [] {
-    const char* v = std::getenv("VELMORA_BASE_VECTORS");
-    if (v != nullptr && *v != '\0' && *v != '0') simd::useWide(false);
+    if (const char* v = std::getenv("VELMORA_VECTORS"))
+        simd::useLevel(std::string(v) == "base" ? simd::Level::Base : std::string(v) == "avx2" ? simd::Level::Avx2 : simd::Level::Avx512);
     if (const char* t = std::getenv("VELMORA_THREADS")) parallel::setThreads(std::atoi(t));
-    benchmark::AddCustomContext("vectors", simd::wide() ? "AVX2" : "base");
+    benchmark::AddCustomContext("vectors", simd::name(simd::level()));
     benchmark::AddCustomContext("kernel threads", std::to_string(parallel::threads()));
-    return !simd::wide();
+    return simd::level() == simd::Level::Base;
 }();
 
 // A random matrix with a dominant diagonal of 1 (regular, and its

@@ -17,7 +17,7 @@
 #include "linalg/commands.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
-#include "linalg/simd.h"
+#include "linalg/tile.h"
 
 namespace velmora {
 
@@ -25,94 +25,14 @@ namespace {
 
 constexpr const char* kC = "frmC.rtxtC";
 
-// The blocked product. B is packed kTerms terms by kCols columns at a time
-// into strips of kNR columns, A kRows rows by kTerms terms into strips of kMR
-// rows, and a tile of kMR x kNR sums is held in registers across a block of
-// terms. Each sum C(i, j) still starts from 0 and takes its terms A(i, k) B(k, j)
-// one by one in ascending k: the tile is stored and reloaded between blocks
-// of terms, which changes no bit.
-constexpr int kMR = 4;
-constexpr int kNR = 8;
+// The blocked product (linalg/tile.h). B is packed kTerms terms by kCols
+// columns at a time, A a block of rows by kTerms terms, and each tile of sums
+// is held in registers across a block of terms. Each sum C(i, j) still starts
+// from 0 and takes its terms A(i, k) B(k, j) one by one in ascending k: the
+// tile is stored and reloaded between blocks of terms, which changes no bit.
 constexpr int kTerms = 256;
-constexpr int kRows = 64;
+constexpr int kRows = 96;
 constexpr int kCols = 1024;
-
-// Packs terms [k0, k0 + kc) of the columns [j0, j0 + nc) of R: strip s holds,
-// term after term, the kNR values of columns j0 + s kNR ...; columns past the
-// end are 0 (their sums are never stored).
-void packB(const double* const* R, int k0, int kc, int j0, int nc, double* out) {
-    for (int s = 0; s < nc; s += kNR) {
-        const int w = std::min(kNR, nc - s);
-        for (int k = 0; k < kc; ++k) {
-            const double* r = R[k0 + k] + j0 + s;
-            int j = 0;
-            for (; j < w; ++j) out[j] = r[j];
-            for (; j < kNR; ++j) out[j] = 0;
-            out += kNR;
-        }
-    }
-}
-
-// Packs rows [i0, i0 + mc), terms [k0, k0 + kc) of L the same way in strips of kMR rows.
-void packA(const double* const* L, int i0, int mc, int k0, int kc, double* out) {
-    for (int s = 0; s < mc; s += kMR) {
-        const int h = std::min(kMR, mc - s);
-        for (int k = 0; k < kc; ++k) {
-            int i = 0;
-            for (; i < h; ++i) out[i] = L[i0 + s + i][k0 + k];
-            for (; i < kMR; ++i) out[i] = 0;
-            out += kMR;
-        }
-    }
-}
-
-// C[i][j] = C[i][j] + a[i] b[j] term by term for one tile; h rows, w columns are real.
-[[gnu::always_inline]] inline void tile(const double* __restrict a, const double* __restrict b, int kc, double* const* C, int j, int h, int w) {
-    double acc[kMR][kNR];
-    for (int i = 0; i < kMR; ++i)
-        for (int q = 0; q < kNR; ++q) acc[i][q] = i < h && q < w ? C[i][j + q] : 0.0;
-    for (int k = 0; k < kc; ++k) {
-        for (int i = 0; i < kMR; ++i) {
-            const double x = a[i];
-            for (int q = 0; q < kNR; ++q) acc[i][q] = acc[i][q] + x * b[q];
-        }
-        a += kMR;
-        b += kNR;
-    }
-    for (int i = 0; i < h; ++i)
-        for (int q = 0; q < w; ++q) C[i][j + q] = acc[i][q];
-}
-
-// Every tile of a packed block of mc rows (of C from row C[0]) against a packed
-// block of nc columns (from column j0), built for the base and the wide
-// instruction set.
-[[gnu::always_inline]] inline void tilesBody(const double* Ap, const double* Bp, int kc, int mc, int nc,
-                                             double* const* C, int j0) {
-    for (int s = 0; s < nc; s += kNR) {
-        const double* b = Bp + static_cast<std::size_t>(s) * kc;
-        for (int t = 0; t < mc; t += kMR)
-            tile(Ap + static_cast<std::size_t>(t) * kc, b, kc, C + t, j0 + s, std::min(kMR, mc - t), std::min(kNR, nc - s));
-    }
-}
-
-using TilesFn = void (*)(const double*, const double*, int, int, int, double* const*, int);
-
-void tilesBase(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
-    tilesBody(Ap, Bp, kc, mc, nc, C, j0);
-}
-
-#if VELMORA_HAS_WIDE
-VELMORA_WIDE void tilesWide(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
-    tilesBody(Ap, Bp, kc, mc, nc, C, j0);
-}
-#endif
-
-TilesFn chooseTiles() {
-#if VELMORA_HAS_WIDE
-    if (simd::wide()) return tilesWide;
-#endif
-    return tilesBase;
-}
 
 void hideExponentBox(Program& p) {
     p.desk.setVisible("frmMain.lblN", false);
@@ -193,24 +113,30 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
     }
     for (int k = 0; k < inner; ++k) Rrow[k] = R.row(k);
 
-    const TilesFn tiles = chooseTiles();
+    const tile::Kernel& kern = tile::kernel();
     const int ncMax = std::min(cols, kCols), kcMax = std::min(inner, kTerms);
-    std::vector<double> Bp(static_cast<std::size_t>((ncMax + kNR - 1) / kNR * kNR) * kcMax);
-    const int rowBlocks = (rows + kRows - 1) / kRows;
-    const bool threaded = static_cast<double>(rows) * inner * cols >= parallel::kMinWork && rowBlocks > 1;
+    std::vector<double> Bp(tile::packedSize(ncMax, kcMax, kern.nr));
+    // Blocks of rows, as many as a multiple of the threads so that they share
+    // the work evenly, each a whole number of tiles.
+    const bool threaded = static_cast<double>(rows) * inner * cols >= parallel::kMinWork && rows > kern.mr;
+    int blocks = (rows + kRows - 1) / kRows;
+    if (threaded) blocks = (blocks + parallel::threads() - 1) / parallel::threads() * parallel::threads();
+    const int strips = (rows + kern.mr - 1) / kern.mr;
+    const int blockRows = (strips + blocks - 1) / blocks * kern.mr;
+    blocks = (rows + blockRows - 1) / blockRows;
     for (int j0 = 0; j0 < cols; j0 += kCols) {
         const int nc = std::min(kCols, cols - j0);
         for (int k0 = 0; k0 < inner; k0 += kTerms) {
             const int kc = std::min(kTerms, inner - k0);
             progress::poll();
-            packB(Rrow.data(), k0, kc, j0, nc, Bp.data());
+            tile::packB(Rrow.data(), k0, kc, j0, nc, kern.nr, Bp.data());
             // Blocks of rows are independent: each thread takes whole blocks.
-            parallel::forEach(rowBlocks, threaded, [&](int blk) {
+            parallel::forEach(blocks, threaded && blocks > 1, [&](int blk) {
                 thread_local std::vector<double> Ap;
-                Ap.resize(static_cast<std::size_t>(kRows) * kcMax);
-                const int i0 = blk * kRows, mc = std::min(kRows, rows - i0);
-                packA(Lrow.data(), i0, mc, k0, kc, Ap.data());
-                tiles(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
+                const int i0 = blk * blockRows, mc = std::min(blockRows, rows - i0);
+                Ap.resize(tile::packedSize(mc, kc, kern.mr));
+                tile::packA(Lrow.data(), i0, mc, k0, kc, kern.mr, Ap.data());
+                kern.add(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
             });
         }
     }

@@ -11,114 +11,20 @@
 #include "core/workspace.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
-#include "linalg/sweep.h"
+#include "linalg/replay.h"
 
 namespace velmora {
 
 namespace {
 
-// Blocked as the Gauss-Jordan engine is (see gauss.cpp): the steps of up to
+// Blocked as the Gauss-Jordan engine is (linalg/replay.h): the steps of up to
 // kPanel columns are made on the panel of those columns, then replayed on the
-// columns right of it chunk by chunk, with the same operations per element.
-// Step i changes a column c only when c >= i (division of row i, elimination
-// below it), apart from exchanges, which move whole rows.
-constexpr int kPanel = 32;
-using sweep::kChunk;  // columns replayed together
+// columns right of it. Step i changes a column c only when c >= i (division
+// of row i, elimination below it), apart from exchanges, which move whole rows.
+constexpr int kPanel = 48;
 
-struct Step {
-    int row;        // pivot row i; for an exchange the upper row
-    int other;      // -1 for a sweep; for an exchange the lower row
-    double p;       // the pivot of a sweep
-    std::size_t f;  // offset of the factors of rows i+1..n-1 in the buffer
-};
-
-constexpr int kRowBlock = 32;  // rows replayed together on one thread
-
-using sweep::chooseSweep;
-using sweep::SweepFn;
-
-// Replays the steps on columns [a, b), all of which lie right of every step.
-//
-// As in the Gauss-Jordan engine: rows that are pivots or take part in an
-// exchange ("involved" rows) get every step in order, and each pivot row is
-// copied right after its division. Every other row at or below the first step
-// is changed only by the sweeps (step i subtracts from rows below i), so it
-// takes all of them in one pass with its values held in registers: the same
-// operations in the same order per element.
-class Replay {
-public:
-    Replay(double* const* rows, int nrows) : rows_(rows), nrows_(nrows), involved_(static_cast<std::size_t>(nrows)) {}
-
-    void run(const std::vector<Step>& steps, const std::vector<double>& factors, int a, int b) {
-        if (steps.empty() || a >= b) return;
-        std::vector<int> list;
-        int sweeps = 0;
-        for (const Step& s : steps) {
-            mark(s.row, list);
-            if (s.other >= 0) mark(s.other, list);
-            sweeps += s.other < 0;
-        }
-        const int first = steps.front().row;  // rows above it are not touched
-        const int chunks = (b - a + kChunk - 1) / kChunk;
-        const std::size_t perChunk = static_cast<std::size_t>(sweeps) * kChunk;
-        pivots_.resize(static_cast<std::size_t>(chunks) * perChunk);
-
-        // The involved rows, step by step, keeping each pivot row.
-        for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
-            const int c1 = std::min(b, c0 + kChunk);
-            double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
-            int t = 0;
-            for (const Step& s : steps) {
-                if (s.other >= 0) {
-                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
-                    continue;
-                }
-                double* piv = rows_[s.row];
-                rowops::divide(piv, s.p, c0, c1);
-                std::copy(piv + c0, piv + c1, keep + static_cast<std::size_t>(t) * kChunk);
-                const double* f = factors.data() + s.f;
-                for (int r : list)
-                    if (r > s.row) rowops::subtract(rows_[r], piv, f[r - s.row - 1], c0, c1);
-                ++t;
-            }
-        }
-        // Every other row: all sweeps in one pass, chunk by chunk. These rows
-        // are independent of each other, so blocks of them run on every thread.
-        const int r0 = first;
-        const int blocks = (nrows_ - r0 + kRowBlock - 1) / kRowBlock;
-        const bool threaded = static_cast<double>(nrows_ - r0) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
-        const SweepFn sweepRow = chooseSweep();
-        parallel::forEach(blocks, threaded, [&](int blk) {
-            const int rb = r0 + blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
-            for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
-                const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
-                const int w = std::min(b, c0 + kChunk) - c0;
-                for (int r = rb; r < re; ++r) {
-                    if (involved_[r]) continue;
-                    double F[kPanel];
-                    int k = 0;
-                    for (const Step& s : steps)
-                        if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r - s.row - 1)];
-                    sweepRow(rows_[r] + c0, w, P, F, sweeps);
-                }
-            }
-        });
-        for (int r : list) involved_[r] = 0;
-    }
-
-private:
-    void mark(int r, std::vector<int>& list) {
-        if (!involved_[r]) {
-            involved_[r] = 1;
-            list.push_back(r);
-        }
-    }
-
-    double* const* rows_;
-    int nrows_;
-    std::vector<char> involved_;
-    std::vector<double> pivots_;  // per chunk, the pivot row of each sweep after its division
-};
+using replay::Replay;
+using replay::Step;
 
 // The determinant as the steps say, one whole step at a time. Used when
 // colA differs from rowA (the division then runs to colA - 1).
@@ -152,7 +58,7 @@ double blockedDet(Workspace& ws, double* const* R) {
     std::vector<double> factors;
     factors.reserve(static_cast<std::size_t>(std::min(n, kPanel)) * static_cast<std::size_t>(n));
     int c0 = 0, c1 = std::min(n, kPanel);
-    Replay replay(R, n);
+    Replay replay(R, n, true);
     auto flush = [&] {
         for (const Step& s : steps)
             if (s.other >= 0) rowops::exchange(R[s.row], R[s.other], 0, c0);
@@ -193,7 +99,7 @@ double blockedDet(Workspace& ws, double* const* R) {
             factors[off + static_cast<std::size_t>(r - i - 1)] = f;
             rowops::subtract(R[r], piv, f, i, c1);
         }
-        steps.push_back({i, -1, p, off});
+        steps.push_back({i, -1, p, static_cast<std::ptrdiff_t>(off) - i - 1});
     }
     flush();
     return D;

@@ -12,112 +12,129 @@
 #include "core/workspace.h"
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
-#include "linalg/sweep.h"
+#include "linalg/replay.h"
 
 namespace velmora {
 
 namespace {
 
-// The elimination is blocked for the cache. Every step changes each column on
-// its own: a column's new values depend only on its old values, the pivot
-// value and the factors f, which come from the pivot column. So the steps are
-// first carried out on a narrow panel of columns that holds the pivot columns
-// (where the pivot decisions are made), recorded, and then replayed on the
-// remaining columns a chunk at a time. Each element goes through exactly the
-// same operations, in the same order, as in the plain step-by-step sweep.
-constexpr int kPanel = 32;   // columns (and so at most this many sweeps) per panel
-using sweep::kChunk;  // columns replayed together
-constexpr int kRowBlock = 32;  // rows replayed together on one thread
+// The elimination is blocked for the cache (linalg/replay.h): the steps are
+// made on a panel of kPanel columns, then replayed on the other columns.
+constexpr int kPanel = 48;  // columns (and so at most this many sweeps) per panel
 
-struct Step {
-    int row;          // the pivot row; for an exchange the upper row
-    int other;        // -1 for a sweep; for an exchange the lower row
-    double v;         // the pivot value of a sweep
-    std::size_t f;    // offset of the sweep's factors (one per row) in the buffer
-};
+using replay::Replay;
+using replay::Step;
 
-using sweep::chooseSweep;
-using sweep::SweepFn;
-
-// Replays the recorded steps on columns [a, b) of every row.
-//
-// Rows that are pivots or take part in an exchange during these steps
-// ("involved" rows) get every step in order, and the pivot row of each sweep
-// is copied right after its division. Every other row is changed only by the
-// sweeps, each subtracting f times that copy, so it can take all of them in
-// one pass with its values held in registers: the same operations in the same
-// order per element, with far less memory traffic.
-class Replay {
+// Unit columns. A column that is exactly +0 in every row but at most one,
+// where it is exactly 1 (the columns of an appended identity, and every
+// column once it has been eliminated), keeps that form under a sweep whose
+// pivot row is not the row of its 1: the pivot row's +0 divided by v is a
+// zero with the sign of v, and x - f * (a zero) leaves +0 and 1 as they are.
+// Only the zeros of rows that have since been pivot rows can take a sign: a
+// pivot row's zero is -0 when v < 0, and a -0 stays -0 under a later sweep
+// exactly when its factor has the sign of that sweep's pivot value (x - y
+// with both zeros is -0 only for -0 - +0). That sign is the same in every
+// such column, so one flag per row holds it, and these columns need not be
+// replayed at all: they are written out, bit for bit, when a step is about
+// to change them and at the end. After an infinite or undefined value, every
+// column is replayed in full.
+class UnitColumns {
 public:
-    Replay(double* const* rows, int nrows) : rows_(rows), nrows_(nrows), involved_(static_cast<std::size_t>(nrows)) {}
+    static constexpr int kActive = -2;  // not a unit column: replayed as usual
 
-    void run(const std::vector<Step>& steps, const std::vector<double>& factors, int a, int b) {
-        if (steps.empty() || a >= b) return;
-        std::vector<int> list;
-        for (const Step& s : steps) {
-            mark(s.row, list);
-            if (s.other >= 0) mark(s.other, list);
-        }
-        int sweeps = 0;
-        for (const Step& s : steps) sweeps += s.other < 0;
-        const int chunks = (b - a + kChunk - 1) / kChunk;
-        const std::size_t perChunk = static_cast<std::size_t>(sweeps) * kChunk;
-        pivots_.resize(static_cast<std::size_t>(chunks) * perChunk);
-
-        // The involved rows, step by step, keeping each pivot row.
-        for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
-            const int c1 = std::min(b, c0 + kChunk);
-            double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
-            int t = 0;
-            for (const Step& s : steps) {
-                if (s.other >= 0) {
-                    rowops::exchange(rows_[s.row], rows_[s.other], c0, c1);
-                    continue;
-                }
-                double* piv = rows_[s.row];
-                rowops::divide(piv, s.v, c0, c1);
-                std::copy(piv + c0, piv + c1, keep + static_cast<std::size_t>(t) * kChunk);
-                const double* f = factors.data() + s.f;
-                for (int r : list)
-                    if (r != s.row) rowops::subtract(rows_[r], piv, f[r], c0, c1);
-                ++t;
+    UnitColumns(double* const* R, int rows, int cols) : R_(R), rows_(rows), unit_(cols, -1), since_(cols, 0), negZero_(rows, 0) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const double x = R[r][c];
+                if (x == 0 && !std::signbit(x)) continue;
+                unit_[c] = x == 1 && unit_[c] == -1 ? r : kActive;
             }
-        }
-        // Every other row: all sweeps in one pass, chunk by chunk. These rows
-        // are independent of each other, so blocks of them run on every thread.
-        const int blocks = (nrows_ + kRowBlock - 1) / kRowBlock;
-        const bool threaded = static_cast<double>(nrows_) * (b - a) * sweeps >= parallel::kMinWork && blocks > 1;
-        const SweepFn sweepRow = chooseSweep();
-        parallel::forEach(blocks, threaded, [&](int blk) {
-            const int rb = blk * kRowBlock, re = std::min(nrows_, rb + kRowBlock);
-            for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
-                const double* P = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
-                const int w = std::min(b, c0 + kChunk) - c0;
-                for (int r = rb; r < re; ++r) {
-                    if (involved_[r]) continue;
-                    double F[kPanel];
-                    int k = 0;
-                    for (const Step& s : steps)
-                        if (s.other < 0) F[k++] = factors[s.f + static_cast<std::size_t>(r)];
-                    sweepRow(rows_[r] + c0, w, P, F, sweeps);
-                }
-            }
-        });
-        for (int r : list) involved_[r] = 0;
     }
+
+    bool active(int c) const { return unit_[c] == kActive; }
+
+    // Marks the columns of the range that a step of the coming panel may
+    // change: every one of them is written out and replayed as usual.
+    void takeRange(int a, int b, int swept) {
+        std::vector<int> cols;
+        for (int c = a; c < b; ++c)
+            if (!active(c)) cols.push_back(c);
+        writeOut(cols, swept);
+    }
+
+    // Before the steps of a panel are replayed on the columns outside it
+    // (swept: sweeps made before the panel): writes out and activates the
+    // unit columns that the steps change, and follows the 1 of the others
+    // through the exchanges.
+    void beforeReplay(const std::vector<Step>& steps, bool allChange, int swept, int a0, int b0, int a1, int b1) {
+        std::vector<int> change;
+        auto visit = [&](int c) {
+            if (active(c)) return;
+            int u = unit_[c];
+            bool changes = allChange;
+            for (const Step& s : steps) {
+                if (changes) break;
+                if (s.other >= 0)
+                    u = u == s.row ? s.other : (u == s.other ? s.row : u);
+                else
+                    changes = u == s.row;
+            }
+            if (changes)
+                change.push_back(c);
+            else
+                unit_[c] = u;
+        };
+        for (int c = a0; c < b0; ++c) visit(c);
+        for (int c = a1; c < b1; ++c) visit(c);
+        writeOut(change, swept);
+    }
+
+    // After the panel: the signs of the pivot rows' zeros, and the columns the
+    // panel eliminated (pivot column cols[t] of sweep number first + t) as new
+    // unit columns, unless a value on the way was not finite.
+    void afterPanel(const std::vector<Step>& steps, const std::vector<double>& factors, const std::vector<int>& cols,
+                    bool finite) {
+        int t = 0;
+        for (const Step& s : steps) {
+            if (s.other >= 0) continue;
+            const bool vNeg = std::signbit(s.v);
+            for (int r = 0; r < s.row; ++r)
+                negZero_[r] = negZero_[r] && std::signbit(factors[static_cast<std::size_t>(s.f + r)]) == vNeg;
+            negZero_[s.row] = vNeg;
+            if (finite) {
+                unit_[cols[t]] = s.row;
+                since_[cols[t]] = s.row + 1;
+            }
+            ++t;
+        }
+    }
+
+    // Writes out every remaining unit column (swept: sweeps made).
+    void finish(int swept) { takeRange(0, static_cast<int>(unit_.size()), swept); }
 
 private:
-    void mark(int r, std::vector<int>& list) {
-        if (!involved_[r]) {
-            involved_[r] = 1;
-            list.push_back(r);
+    // Writes the columns' values as the steps would have left them, row by
+    // row: 1 in the row of the 1, the sign of each pivot row's zero in rows
+    // that were pivot rows since the column became a unit column, +0
+    // elsewhere; and makes them active.
+    void writeOut(const std::vector<int>& cols, int swept) {
+        if (cols.empty()) return;
+        int from = rows_;
+        for (int c : cols) from = std::min(from, since_[c]);
+        for (int r = from; r < rows_; ++r) {
+            double* row = R_[r];
+            const double zero = r < swept && negZero_[r] ? -0.0 : 0.0;
+            for (int c : cols)
+                if (r >= since_[c]) row[c] = r == unit_[c] ? 1.0 : zero;
         }
+        for (int c : cols) unit_[c] = kActive;
     }
 
-    double* const* rows_;
-    int nrows_;
-    std::vector<char> involved_;
-    std::vector<double> pivots_;  // per chunk, the pivot row of each sweep after its division
+    double* const* R_;
+    int rows_;
+    std::vector<int> unit_;      // row of the 1 (-1: none) of a unit column, kActive for any other
+    std::vector<int> since_;     // sweeps made when the column became a unit column
+    std::vector<char> negZero_;  // per pivot row: its zeros in unit columns are -0
 };
 
 // Rows 0..rows-1, columns 0..cols-1, row by row.
@@ -200,14 +217,33 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
 
     std::vector<Step> steps;
     std::vector<double> factors;
+    std::vector<int> pivotCols;  // the pivot column of each sweep of the panel
     factors.reserve(static_cast<std::size_t>(std::min(cols, kPanel)) * static_cast<std::size_t>(rows));
     int c0 = 0, c1 = rec ? cols : std::min(cols, kPanel);  // the panel: columns [c0, c1)
-    Replay replay(R.data(), rows);
+    Replay replay(R.data(), rows, false);
+    UnitColumns units(R.data(), rows, cols);
+    units.takeRange(c0, c1, 0);
+    bool finite = true;  // every pivot value and factor of the panel
+    int panelSwept = 0;  // sweeps made before the panel
+    // Replays the steps on the columns that are not unit columns, a run of
+    // adjacent ones at a time.
+    auto replayRuns = [&](int a, int b) {
+        for (int c = a; c < b;) {
+            while (c < b && !units.active(c)) ++c;
+            int e = c;
+            while (e < b && units.active(e)) ++e;
+            replay.run(steps, factors, c, e);
+            c = e;
+        }
+    };
     auto flush = [&] {
-        replay.run(steps, factors, 0, c0);
-        replay.run(steps, factors, c1, cols);
+        units.beforeReplay(steps, !finite, panelSwept, 0, c0, c1, cols);
+        replayRuns(0, c0);
+        replayRuns(c1, cols);
+        units.afterPanel(steps, factors, pivotCols, finite);
         steps.clear();
         factors.clear();
+        pivotCols.clear();
     };
 
     int i = 0, s = 0;  // current row and number of skipped columns; the column is s + i
@@ -218,6 +254,8 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
             flush();
             c0 = col;
             c1 = std::min(cols, col + kPanel);
+            panelSwept = i;
+            units.takeRange(c0, c1, i);
         }
         ws.pivRow = i;
         ws.pivCol = col;
@@ -239,18 +277,23 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
             rowops::divide(piv, x, c0, c1);
             const std::size_t off = factors.size();
             factors.resize(off + static_cast<std::size_t>(rows));
+            bool ok = std::isfinite(x);
             for (int r = 0; r < rows; ++r) {
                 if (r == i) continue;
                 const double f = R[r][col];
                 factors[off + r] = f;
+                ok = ok && std::isfinite(f);
                 rowops::subtract(R[r], piv, f, c0, c1);
             }
-            steps.push_back({i, -1, x, off});
+            finite = finite && ok;
+            steps.push_back({i, -1, x, static_cast<std::ptrdiff_t>(off)});
+            pivotCols.push_back(col);
             if (rec) noteSweep(rec, i, col, x, factors.data() + off, R.data(), rows, cols);
             ++i;
         }
     } while (i <= rows - 1 && s + i <= cols - 1);
     flush();
+    units.finish(i);
 
     // An infinite or undefined value never becomes finite again in these
     // operations, so one look at the result finds any overflow on the way.

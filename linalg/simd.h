@@ -1,27 +1,35 @@
 #pragma once
 // Wider vectors where the processor has them, chosen at run time so that one
-// binary runs everywhere. The hot kernels are compiled twice: for the base
-// instruction set and for AVX2 (VELMORA_WIDE). Both do the same multiplies and
-// adds in the same order, without fused multiply-add (the build forbids
-// contraction and AVX2 alone does not enable FMA), so they give the same bits.
+// binary runs everywhere. The hot kernels are compiled three times: for the
+// base instruction set, for AVX2 (VELMORA_AVX2) and for AVX-512
+// (VELMORA_AVX512). All do the same multiplies and adds in the same order,
+// element by element, without fused multiply-add (the build forbids
+// contraction), so they give the same bits.
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define VELMORA_HAS_WIDE 1
-#define VELMORA_WIDE __attribute__((target("avx2")))
+#define VELMORA_AVX2 __attribute__((target("avx2")))
+#define VELMORA_AVX512 __attribute__((target("avx512f")))
 #else
 #define VELMORA_HAS_WIDE 0
-#define VELMORA_WIDE
+#define VELMORA_AVX2
+#define VELMORA_AVX512
 #endif
 
 namespace velmora::simd {
 
-// True when the processor runs the wide kernels.
-bool wideSupported();
+enum class Level { Base = 0, Avx2 = 1, Avx512 = 2 };
 
-// True when the kernels use their wide versions (by default wherever supported).
-bool wide();
+// The widest level the processor (and the system) runs.
+Level best();
 
-// Turns the wide kernels on (only where supported) or off; returns wide().
-bool useWide(bool on);
+// The level the kernels use (best() unless set).
+Level level();
+
+// Sets the level from now on, at most best(); returns level().
+Level useLevel(Level want);
+
+// The name of a level, for benchmark reports and test traces.
+const char* name(Level l);
 
 }  // namespace velmora::simd

@@ -752,6 +752,70 @@ TEST(LinalgEngine, BlockedGaussMatchesPlainStepsBitForBit) {
     EXPECT_GT(total.lateSkips, 0);
 }
 
+// Columns that are exactly a unit vector or zero (an appended identity, and
+// every column once eliminated) are not replayed but written out: their bits,
+// the signs of their zeros included, are still those of the plain steps.
+TEST(LinalgEngine, UnitColumnsKeepEveryBit) {
+    std::mt19937_64 rng(7);
+    const double eps = std::pow(0.1, 10);
+    struct Case {
+        const char* name;
+        int n, kind;  // the left block: n x n of a patterned kind, or -1 for a permutation
+        bool overflow;
+    };
+    const Case cases[] = {{"dense [A | I]", 130, 0, false},   {"sparse integers [A | I]", 120, 1, false},
+                          {"late exchanges [A | I]", 110, 4, false}, {"zero block [A | I]", 100, 3, false},
+                          {"permutation [P | I]", 120, -1, false},   {"overflow on the way", 100, 0, true}};
+    Counts total;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = c.n, cols = 2 * n + 3;
+        Matrix m(n, std::vector<double>(cols, 0.0));
+        const Matrix left = c.kind >= 0 ? patterned(rng, n, n, c.kind) : Matrix();
+        std::vector<int> perm(n);
+        for (int i = 0; i < n; ++i) perm[i] = i;
+        std::shuffle(perm.begin(), perm.end(), rng);
+        for (int r = 0; r < n; ++r) {
+            for (int k = 0; k < n; ++k) m[r][k] = c.kind >= 0 ? left[r][k] : (perm[r] == k ? -1.0 : 0.0);
+            m[r][n + r] = 1;  // the identity
+        }
+        // Beyond it: a column of zeros, a unit column whose zeros are partly
+        // -0 (not a unit column), and a column with two 1s.
+        for (int r = 0; r < n; ++r) {
+            m[r][2 * n + 1] = r == 3 ? 1.0 : (r % 5 == 0 ? -0.0 : 0.0);
+            m[r][2 * n + 2] = r == 4 || r == n - 2 ? 1.0 : 0.0;
+        }
+        if (c.overflow) m[90][70] = 1.5e308;  // past the range in the second panel
+        Desktop d(cols);
+        load(d.ws, m, n, cols);
+        d.ws.eps = eps;
+        bool overflowed = false;
+        try {
+            GaussA(d.ws);
+        } catch (const NonFiniteError&) {
+            overflowed = true;
+        }
+        EXPECT_EQ(overflowed, c.overflow);
+        plainGauss(m, n, cols, eps, total);
+        if (!c.overflow) {
+            expectSameBits(d.ws, m, n, cols);
+            continue;
+        }
+        // Undefined values may differ in their payload only.
+        for (int r = 0; r < n; ++r)
+            for (int k = 0; k < cols; ++k) {
+                const double got = d.ws.MatA(k, r), want = m[r][k];
+                if (std::isnan(want)) {
+                    ASSERT_TRUE(std::isnan(got)) << r << "," << k;
+                } else {
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof(double)), 0) << r << "," << k << ": " << got << " instead of " << want;
+                }
+            }
+    }
+    EXPECT_GT(total.exchanges, 0);
+    EXPECT_GT(total.lateExchanges, 0);
+}
+
 TEST(LinalgEngine, BlockedDetMatchesPlainStepsBitForBit) {
     std::mt19937_64 rng(99);
     const double eps = std::pow(0.1, 15);
@@ -971,13 +1035,17 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
     }
 }
 
-// The wide (AVX2) kernels give the same bytes as the base ones: the product,
-// Gauss-Jordan with exchanges and skipped columns, and determinants.
+// The wider kernels (AVX2, AVX-512, where the processor has them) give the
+// same bytes as the base ones: the product, Gauss-Jordan with exchanges and
+// skipped columns, and determinants.
 TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
-    if (!simd::wideSupported()) GTEST_SKIP() << "this processor has no AVX2: only the base kernels run here";
+    if (simd::best() == simd::Level::Base) GTEST_SKIP() << "this processor has no AVX2: only the base kernels run here";
     struct Restore {
-        ~Restore() { simd::useWide(true); }
+        ~Restore() { simd::useLevel(simd::best()); }
     } restore;
+    std::vector<simd::Level> levels;
+    for (simd::Level l : {simd::Level::Base, simd::Level::Avx2, simd::Level::Avx512})
+        if (l <= simd::best()) levels.push_back(l);
     std::mt19937_64 rng(17);
     std::uniform_real_distribution<double> u(-1, 1);
 
@@ -993,15 +1061,18 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
             for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
         for (int k = 0; k < sh.inner; ++k)
             for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
-        std::vector<double> results[2];
-        for (int wide = 0; wide < 2; ++wide) {
-            ASSERT_EQ(simd::useWide(wide == 1), wide == 1);
+        std::vector<std::vector<double>> results;
+        for (simd::Level l : levels) {
+            ASSERT_EQ(simd::useLevel(l), l);
             Store out("out");
             out.replace(sh.cols, sh.rows);
             multiplyInto(L, 0, R, out, sh.rows, sh.inner, sh.cols);
-            for (int i = 0; i < sh.rows; ++i) results[wide].insert(results[wide].end(), out.row(i), out.row(i) + sh.cols);
+            results.emplace_back();
+            for (int i = 0; i < sh.rows; ++i) results.back().insert(results.back().end(), out.row(i), out.row(i) + sh.cols);
         }
-        EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
+        for (std::size_t l = 1; l < levels.size(); ++l)
+            EXPECT_EQ(std::memcmp(results[0].data(), results[l].data(), results[0].size() * sizeof(double)), 0)
+                << simd::name(levels[l]);
     }
 
     struct Case {
@@ -1013,21 +1084,26 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
         SCOPED_TRACE(std::string(c.isDet ? "det " : "Gauss ") + std::to_string(c.rows) + "x" + std::to_string(c.cols) +
                      " kind " + std::to_string(c.kind));
         const Matrix m = patterned(rng, c.rows, c.cols, c.kind);
-        double dets[2] = {0, 0};
-        Desktop d[2];
-        for (int wide = 0; wide < 2; ++wide) {
-            simd::useWide(wide == 1);
-            load(d[wide].ws, m, c.rows, c.cols);
-            d[wide].ws.eps = std::pow(0.1, 10);
+        std::vector<double> dets;
+        std::vector<Desktop> d(levels.size());
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            simd::useLevel(levels[l]);
+            load(d[l].ws, m, c.rows, c.cols);
+            d[l].ws.eps = std::pow(0.1, 10);
             if (c.isDet)
-                dets[wide] = det(d[wide].ws);
+                dets.push_back(det(d[l].ws));
             else
-                GaussA(d[wide].ws);
+                GaussA(d[l].ws);
         }
-        EXPECT_EQ(std::memcmp(&dets[0], &dets[1], sizeof(double)), 0);
-        for (int r = 0; r <= d[0].ws.MatA.yMax(); ++r)
-            ASSERT_EQ(std::memcmp(d[0].ws.MatA.row(r), d[1].ws.MatA.row(r), sizeof(double) * (d[0].ws.MatA.xMax() + 1)), 0)
-                << "row " << r;
+        for (std::size_t l = 1; l < levels.size(); ++l) {
+            SCOPED_TRACE(simd::name(levels[l]));
+            if (c.isDet) {
+                EXPECT_EQ(std::memcmp(&dets[0], &dets[l], sizeof(double)), 0);
+            }
+            for (int r = 0; r <= d[0].ws.MatA.yMax(); ++r)
+                ASSERT_EQ(std::memcmp(d[0].ws.MatA.row(r), d[l].ws.MatA.row(r), sizeof(double) * (d[0].ws.MatA.xMax() + 1)), 0)
+                    << "row " << r;
+        }
     }
 }
 

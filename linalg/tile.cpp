@@ -1,0 +1,158 @@
+#include "linalg/tile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "linalg/simd.h"
+
+namespace velmora::tile {
+
+namespace {
+
+// Vectors of 2, 4 and 8 doubles (GCC and clang vector extensions); each
+// operation on them is the same operation on every lane.
+typedef double V2 __attribute__((vector_size(16)));
+typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
+
+// One full tile of MR rows and NV vectors of columns, over kc terms.
+template <class V, int MR, int NV, bool Sub>
+[[gnu::always_inline]] inline void tileFull(const double* a, const double* b, int kc, double* const* C, int j) {
+    constexpr int L = sizeof(V) / sizeof(double);
+    V acc[MR][NV];
+#pragma GCC unroll 16
+    for (int i = 0; i < MR; ++i)
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) std::memcpy(&acc[i][v], C[i] + j + v * L, sizeof(V));
+    for (int k = 0; k < kc; ++k) {
+        V bv[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) std::memcpy(&bv[v], b + v * L, sizeof(V));
+#pragma GCC unroll 16
+        for (int i = 0; i < MR; ++i) {
+            const double x = a[i];
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                if constexpr (Sub)
+                    acc[i][v] = acc[i][v] - bv[v] * x;
+                else
+                    acc[i][v] = acc[i][v] + bv[v] * x;
+            }
+        }
+        a += MR;
+        b += NV * L;
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < MR; ++i)
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) std::memcpy(C[i] + j + v * L, &acc[i][v], sizeof(V));
+}
+
+// Every tile of a packed block: strips of B outside, strips of A inside.
+// Tiles at the lower or right edge run on a copy padded with zeros.
+template <class V, int MR, int NV, bool Sub>
+[[gnu::always_inline]] inline void tilesBody(const double* Ap, const double* Bp, int kc, int mc, int nc,
+                                             double* const* C, int j0) {
+    constexpr int NR = NV * static_cast<int>(sizeof(V) / sizeof(double));
+    for (int s = 0; s < nc; s += NR) {
+        const double* b = Bp + static_cast<std::size_t>(s) * kc;
+        const int w = std::min(NR, nc - s);
+        for (int t = 0; t < mc; t += MR) {
+            const double* a = Ap + static_cast<std::size_t>(t) * kc;
+            const int h = std::min(MR, mc - t);
+            if (h == MR && w == NR) {
+                tileFull<V, MR, NV, Sub>(a, b, kc, C + t, j0 + s);
+                continue;
+            }
+            double pad[MR][NR];
+            double* rows[MR];
+            for (int i = 0; i < MR; ++i) {
+                rows[i] = pad[i];
+                for (int q = 0; q < NR; ++q) pad[i][q] = i < h && q < w ? C[t + i][j0 + s + q] : 0.0;
+            }
+            tileFull<V, MR, NV, Sub>(a, b, kc, rows, 0);
+            for (int i = 0; i < h; ++i) std::copy_n(pad[i], w, C[t + i] + j0 + s);
+        }
+    }
+}
+
+// The base kernels: SSE2 vectors of 2.
+constexpr int kBaseMR = 4, kBaseNV = 2;
+void baseAdd(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody<V2, kBaseMR, kBaseNV, false>(Ap, Bp, kc, mc, nc, C, j0);
+}
+void baseSub(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody<V2, kBaseMR, kBaseNV, true>(Ap, Bp, kc, mc, nc, C, j0);
+}
+
+#if VELMORA_HAS_WIDE
+// AVX2: vectors of 4, a tile of 6 x 8 in 12 of the 16 registers.
+constexpr int kAvx2MR = 6, kAvx2NV = 2;
+VELMORA_AVX2 void avx2Add(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody<V4, kAvx2MR, kAvx2NV, false>(Ap, Bp, kc, mc, nc, C, j0);
+}
+VELMORA_AVX2 void avx2Sub(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody<V4, kAvx2MR, kAvx2NV, true>(Ap, Bp, kc, mc, nc, C, j0);
+}
+
+// AVX-512: vectors of 8, a tile of 8 x 16 in 16 of the 32 registers.
+constexpr int kAvx512MR = 8, kAvx512NV = 2;
+VELMORA_AVX512 void avx512Add(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody<V8, kAvx512MR, kAvx512NV, false>(Ap, Bp, kc, mc, nc, C, j0);
+}
+VELMORA_AVX512 void avx512Sub(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
+    tilesBody<V8, kAvx512MR, kAvx512NV, true>(Ap, Bp, kc, mc, nc, C, j0);
+}
+#endif
+
+const Kernel kBase{kBaseMR, kBaseNV * 2, baseAdd, baseSub};
+#if VELMORA_HAS_WIDE
+const Kernel kAvx2{kAvx2MR, kAvx2NV * 4, avx2Add, avx2Sub};
+const Kernel kAvx512{kAvx512MR, kAvx512NV * 8, avx512Add, avx512Sub};
+#endif
+
+}  // namespace
+
+const Kernel& kernel() {
+#if VELMORA_HAS_WIDE
+    switch (simd::level()) {
+        case simd::Level::Avx512: return kAvx512;
+        case simd::Level::Avx2: return kAvx2;
+        case simd::Level::Base: break;
+    }
+#endif
+    return kBase;
+}
+
+void packA(const double* const* L, int i0, int mc, int k0, int kc, int mr, double* out) {
+    for (int s = 0; s < mc; s += mr) {
+        const int h = std::min(mr, mc - s);
+        for (int k = 0; k < kc; ++k) {
+            int i = 0;
+            for (; i < h; ++i) out[i] = L[i0 + s + i][k0 + k];
+            for (; i < mr; ++i) out[i] = 0;
+            out += mr;
+        }
+    }
+}
+
+void packB(const double* const* R, int k0, int kc, int j0, int nc, int nr, double* out) {
+    for (int s = 0; s < nc; s += nr) {
+        const int w = std::min(nr, nc - s);
+        for (int k = 0; k < kc; ++k) {
+            const double* r = R[k0 + k] + j0 + s;
+            int j = 0;
+            for (; j < w; ++j) out[j] = r[j];
+            for (; j < nr; ++j) out[j] = 0;
+            out += nr;
+        }
+    }
+}
+
+void packBRow(const double* src, int k, int kc, int nc, int nr, double* out) {
+    const std::size_t strip = static_cast<std::size_t>(nr) * static_cast<std::size_t>(kc);
+    double* dst = out + static_cast<std::size_t>(k) * nr;
+    for (int s = 0; s < nc; s += nr, dst += strip) std::copy_n(src + s, std::min(nr, nc - s), dst);
+}
+
+}  // namespace velmora::tile
