@@ -1,7 +1,8 @@
 // How fast 中止 (or Ctrl+C) stops a long routine: the time from the request to
 // the routine's end, for the elimination of an inverse, the determinant, the
-// product and the zeroing of a large store. A thread asks to stop 200 ms into
-// the work; the desk's polls see the request at their next report.
+// product and the zeroing of a large store. A thread asks to stop 40 ms into
+// the work (a routine shorter than that at some size is repeated); the desk's
+// polls see the request at their next report.
 
 #include <benchmark/benchmark.h>
 
@@ -35,15 +36,16 @@ void fill(Store& s, int rows, int cols, unsigned seed) {
         for (int j = 0; j < cols; ++j) s.row(i)[j] = u(rng) / cols + (i == j ? 1 : 0);
 }
 
-// Runs work with a stop requested 200 ms in; the iteration's time is the
-// delay from the request to the end of the routine.
-template <class Work>
-void stopLatency(benchmark::State& state, Work work) {
+// Runs prepare, then work with a stop requested 40 ms in; the iteration's
+// time is the delay from the request to the end of the routine.
+template <class Prepare, class Work>
+void stopLatency(benchmark::State& state, Prepare prepare, Work work) {
     for (auto _ : state) {
+        prepare();
         Stopper s;
         Clock::time_point asked{};
         std::thread t([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
             asked = Clock::now();
             s.stop = true;
         });
@@ -69,12 +71,14 @@ void BM_StopInverseElimination(benchmark::State& state) {
     Workspace ws;
     ws.eps = 1e-12;
     ws.MatA.replace(2 * n, n);
-    stopLatency(state, [&] {
-        fill(ws.MatA, n, 2 * n, 1);
-        ws.rowA = n;
-        ws.colA = 2 * n;
-        GaussA(ws);
-    });
+    stopLatency(
+        state,
+        [&] {
+            fill(ws.MatA, n, 2 * n, 1);
+            ws.rowA = n;
+            ws.colA = 2 * n;
+        },
+        [&] { GaussA(ws); });
 }
 
 void BM_StopDeterminant(benchmark::State& state) {
@@ -82,11 +86,13 @@ void BM_StopDeterminant(benchmark::State& state) {
     Workspace ws;
     ws.eps = 1e-12;
     ws.MatA.replace(n, n);
-    stopLatency(state, [&] {
-        fill(ws.MatA, n, n, 2);
-        ws.rowA = ws.colA = n;
-        det(ws);
-    });
+    stopLatency(
+        state,
+        [&] {
+            fill(ws.MatA, n, n, 2);
+            ws.rowA = ws.colA = n;
+        },
+        [&] { det(ws); });
 }
 
 void BM_StopProduct(benchmark::State& state) {
@@ -98,14 +104,14 @@ void BM_StopProduct(benchmark::State& state) {
     fill(ws.MatA, n, n, 3);
     fill(ws.MatB, n, n, 4);
     ws.rowA = ws.colA = ws.rowB = ws.colB = n;
-    stopLatency(state, [&] {
-        for (;;) MProduct(ws);  // repeated, so that it runs past the request at any size
+    stopLatency(state, [] {}, [&] {
+        for (;;) MProduct(ws);
     });
 }
 
 void BM_StopStoreZeroing(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    stopLatency(state, [&] {
+    stopLatency(state, [] {}, [&] {
         for (;;) {
             Store s;
             s.replace(n, n);
@@ -116,6 +122,6 @@ void BM_StopStoreZeroing(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StopInverseElimination)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StopDeterminant)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StopDeterminant)->Arg(2000)->Arg(3000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StopProduct)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StopStoreZeroing)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
