@@ -12,6 +12,7 @@
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
 #include "linalg/replay.h"
+#include "linalg/tile.h"
 
 namespace velmora {
 
@@ -59,6 +60,7 @@ double blockedDet(Workspace& ws, double* const* R) {
     factors.reserve(static_cast<std::size_t>(std::min(n, kPanel)) * static_cast<std::size_t>(n));
     int c0 = 0, c1 = std::min(n, kPanel);
     Replay replay(R, n, true);
+    const tile::Kernel& kern = tile::kernel();
     auto flush = [&] {
         for (const Step& s : steps)
             if (s.other >= 0) rowops::exchange(R[s.row], R[s.other], 0, c0);
@@ -91,13 +93,13 @@ double blockedDet(Workspace& ws, double* const* R) {
         double* piv = R[i];
         const double p = piv[i];
         D = D * p;
-        rowops::divide(piv, p, i, c1);
+        kern.divide(piv, p, i, c1);
         const std::size_t off = factors.size();
         factors.resize(off + static_cast<std::size_t>(n - i - 1));
         for (int r = i + 1; r < n; ++r) {
             const double f = R[r][i];
             factors[off + static_cast<std::size_t>(r - i - 1)] = f;
-            rowops::subtract(R[r], piv, f, i, c1);
+            kern.subtract(R[r], piv, f, i, c1);
         }
         steps.push_back({i, -1, p, static_cast<std::ptrdiff_t>(off) - i - 1});
     }

@@ -13,6 +13,7 @@
 #include "linalg/parallel.h"
 #include "linalg/rowops.h"
 #include "linalg/replay.h"
+#include "linalg/tile.h"
 
 namespace velmora {
 
@@ -221,6 +222,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
     factors.reserve(static_cast<std::size_t>(std::min(cols, kPanel)) * static_cast<std::size_t>(rows));
     int c0 = 0, c1 = rec ? cols : std::min(cols, kPanel);  // the panel: columns [c0, c1)
     Replay replay(R.data(), rows, false);
+    const tile::Kernel& kern = tile::kernel();
     UnitColumns units(R.data(), rows, cols);
     units.takeRange(c0, c1, 0);
     bool finite = true;  // every pivot value and factor of the panel
@@ -274,7 +276,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
             }
         } else {
             double* piv = R[i];
-            rowops::divide(piv, x, c0, c1);
+            kern.divide(piv, x, c0, c1);
             const std::size_t off = factors.size();
             factors.resize(off + static_cast<std::size_t>(rows));
             bool ok = std::isfinite(x);
@@ -283,7 +285,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
                 const double f = R[r][col];
                 factors[off + r] = f;
                 ok = ok && std::isfinite(f);
-                rowops::subtract(R[r], piv, f, c0, c1);
+                kern.subtract(R[r], piv, f, c0, c1);
             }
             finite = finite && ok;
             steps.push_back({i, -1, x, static_cast<std::ptrdiff_t>(off)});

@@ -57,11 +57,11 @@ void Replay::run(const std::vector<Step>& steps, const std::vector<double>& fact
                 continue;
             }
             double* piv = rows_[s.row];
-            rowops::divide(piv, s.v, c0, c1);
+            kern.divide(piv, s.v, c0, c1);
             tile::packBRow(piv + c0, t, sweeps, c1 - c0, kern.nr, keep);
             const double* f = factors.data() + s.f;
             for (int r : list)
-                if (belowOnly_ ? r > s.row : r != s.row) rowops::subtract(rows_[r], piv, f[r], c0, c1);
+                if (belowOnly_ ? r > s.row : r != s.row) kern.subtract(rows_[r], piv, f[r], c0, c1);
             ++t;
         }
     }

@@ -76,6 +76,34 @@ template <class V, int MR, int NV, bool Sub>
     }
 }
 
+template <class V>
+[[gnu::always_inline]] inline void subtractBody(double* __restrict r, const double* __restrict p, double f, int a,
+                                                int b) {
+    constexpr int L = sizeof(V) / sizeof(double);
+    int c = a;
+    for (; c + L <= b; c += L) {
+        V x, y;
+        std::memcpy(&x, r + c, sizeof(V));
+        std::memcpy(&y, p + c, sizeof(V));
+        x = x - y * f;
+        std::memcpy(r + c, &x, sizeof(V));
+    }
+    for (; c < b; ++c) r[c] = r[c] - f * p[c];
+}
+
+template <class V>
+[[gnu::always_inline]] inline void divideBody(double* r, double v, int a, int b) {
+    constexpr int L = sizeof(V) / sizeof(double);
+    int c = a;
+    for (; c + L <= b; c += L) {
+        V x;
+        std::memcpy(&x, r + c, sizeof(V));
+        x = x / v;
+        std::memcpy(r + c, &x, sizeof(V));
+    }
+    for (; c < b; ++c) r[c] = r[c] / v;
+}
+
 // The base kernels: SSE2 vectors of 2.
 constexpr int kBaseMR = 4, kBaseNV = 2;
 void baseAdd(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
@@ -84,6 +112,9 @@ void baseAdd(const double* Ap, const double* Bp, int kc, int mc, int nc, double*
 void baseSub(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
     tilesBody<V2, kBaseMR, kBaseNV, true>(Ap, Bp, kc, mc, nc, C, j0);
 }
+
+void baseSubtract(double* r, const double* p, double f, int a, int b) { subtractBody<V2>(r, p, f, a, b); }
+void baseDivide(double* r, double v, int a, int b) { divideBody<V2>(r, v, a, b); }
 
 #if VELMORA_HAS_WIDE
 // AVX2: vectors of 4, a tile of 6 x 8 in 12 of the 16 registers.
@@ -95,6 +126,9 @@ VELMORA_AVX2 void avx2Sub(const double* Ap, const double* Bp, int kc, int mc, in
     tilesBody<V4, kAvx2MR, kAvx2NV, true>(Ap, Bp, kc, mc, nc, C, j0);
 }
 
+VELMORA_AVX2 void avx2Subtract(double* r, const double* p, double f, int a, int b) { subtractBody<V4>(r, p, f, a, b); }
+VELMORA_AVX2 void avx2Divide(double* r, double v, int a, int b) { divideBody<V4>(r, v, a, b); }
+
 // AVX-512: vectors of 8, a tile of 8 x 16 in 16 of the 32 registers.
 constexpr int kAvx512MR = 8, kAvx512NV = 2;
 VELMORA_AVX512 void avx512Add(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
@@ -103,12 +137,16 @@ VELMORA_AVX512 void avx512Add(const double* Ap, const double* Bp, int kc, int mc
 VELMORA_AVX512 void avx512Sub(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
     tilesBody<V8, kAvx512MR, kAvx512NV, true>(Ap, Bp, kc, mc, nc, C, j0);
 }
+VELMORA_AVX512 void avx512Subtract(double* r, const double* p, double f, int a, int b) {
+    subtractBody<V8>(r, p, f, a, b);
+}
+VELMORA_AVX512 void avx512Divide(double* r, double v, int a, int b) { divideBody<V8>(r, v, a, b); }
 #endif
 
-const Kernel kBase{kBaseMR, kBaseNV * 2, baseAdd, baseSub};
+const Kernel kBase{kBaseMR, kBaseNV * 2, baseAdd, baseSub, baseSubtract, baseDivide};
 #if VELMORA_HAS_WIDE
-const Kernel kAvx2{kAvx2MR, kAvx2NV * 4, avx2Add, avx2Sub};
-const Kernel kAvx512{kAvx512MR, kAvx512NV * 8, avx512Add, avx512Sub};
+const Kernel kAvx2{kAvx2MR, kAvx2NV * 4, avx2Add, avx2Sub, avx2Subtract, avx2Divide};
+const Kernel kAvx512{kAvx512MR, kAvx512NV * 8, avx512Add, avx512Sub, avx512Subtract, avx512Divide};
 #endif
 
 }  // namespace

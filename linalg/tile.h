@@ -19,10 +19,18 @@ namespace velmora::tile {
 // C(i, j0 + j) +/-= a b over kc terms for i < mc, j < nc; C[i] is row i of C.
 using TilesFn = void (*)(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0);
 
+// r[c] = r[c] - f * p[c] for c in [a, b); r and p are different rows.
+using SubtractFn = void (*)(double* r, const double* p, double f, int a, int b);
+// r[c] = r[c] / v for c in [a, b).
+using DivideFn = void (*)(double* r, double v, int a, int b);
+
 struct Kernel {
     int mr, nr;   // the tile: rows of a strip of A, columns of a strip of B
     TilesFn add;  // C = C + a b
     TilesFn sub;  // C = C - a b
+    // The single-row operations of the step-by-step parts, in the same vectors.
+    SubtractFn subtract;
+    DivideFn divide;
 };
 
 // The kernel of the instruction set in use (simd::level()).
