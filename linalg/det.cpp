@@ -18,11 +18,14 @@ namespace velmora {
 
 namespace {
 
-// Blocked as the Gauss-Jordan engine is (linalg/replay.h): the steps of up to
-// kPanel columns are made on the panel of those columns, then replayed on the
-// columns right of it. Step i changes a column c only when c >= i (division
+// Blocked as the Gauss-Jordan engine is (linalg/replay.h): the steps of a
+// panel of columns are made on that panel, then replayed on the columns right
+// of it. Step i changes a column c only when c >= i (division
 // of row i, elimination below it), apart from exchanges, which move whole rows.
-constexpr int kPanel = 48;
+// Columns per panel: the panel's own steps go one row at a time, so a small
+// matrix takes narrow panels and a large one wider panels, which pass over the
+// rest of the matrix fewer times.
+int panelWidth(int n) { return std::clamp(n / 160 * 8, 16, 64); }
 
 using replay::Replay;
 using replay::Step;
@@ -57,8 +60,9 @@ double blockedDet(Workspace& ws, double* const* R) {
     const double eps = ws.eps;
     std::vector<Step> steps;
     std::vector<double> factors;
-    factors.reserve(static_cast<std::size_t>(std::min(n, kPanel)) * static_cast<std::size_t>(n));
-    int c0 = 0, c1 = std::min(n, kPanel);
+    const int panel = panelWidth(n);
+    factors.reserve(static_cast<std::size_t>(std::min(n, panel)) * static_cast<std::size_t>(n));
+    int c0 = 0, c1 = std::min(n, panel);
     Replay replay(R, n, true);
     const tile::Kernel& kern = tile::kernel();
     auto flush = [&] {
@@ -75,7 +79,7 @@ double blockedDet(Workspace& ws, double* const* R) {
         if (i >= c1) {
             flush();
             c0 = i;
-            c1 = std::min(n, i + kPanel);
+            c1 = std::min(n, i + panel);
         }
         if (std::fabs(R[i][i]) < eps) {
             int r = i + 1;

@@ -15,6 +15,7 @@
 #include "linalg/checked.h"
 #include "linalg/det.h"
 #include "linalg/gauss.h"
+#include "linalg/parallel.h"
 #include "poly/equation_text.h"
 #include "poly/poly.h"
 #include "poly/solveq.h"
@@ -33,6 +34,80 @@ std::string characteristicText(int N, double s, const double* c) {
     for (int j = 0; j <= N - 2; ++j) appendMiddleTerm(e, c[j], N - j - 1);
     appendConstantTerm(e, c[N - 1]);
     return e;
+}
+
+// A - x I from the copy of A in B into the rows of A (n x n).
+void shifted(const Store& B, Store& A, int n, double x) {
+    for (int j = 0; j < n; ++j) {
+        double* a = A.row(j);
+        const double* b = B.row(j);
+        for (int k = 0; k < n; ++k) a[k] = b[k];
+        a[j] = b[j] - x;
+    }
+}
+
+// p(x_i) = det(A - x_i I) at x_i = h i into vecX(i), for i = 0 .. n-1, with
+// A - x_i I in the rows of A and its determinant taken there.
+//
+// The determinants do not depend on each other: all but the last are taken
+// on every thread, each on a copy of its own, and the last on the workspace,
+// which is then left as the one-by-one loop leaves it (the last exchange's
+// rows in pivRow and pivCol). Should one of them overflow, the loop runs
+// again one by one, so that it stops exactly where it would have.
+void sampleDeterminants(Workspace& ws, int n, double h) {
+    struct Sample {
+        double v = 0;
+        bool exchanged = false, finite = true;
+        int pivRow = 0, pivCol = 0;
+    };
+    std::vector<Sample> samples(static_cast<std::size_t>(n));
+    const double work = static_cast<double>(n) * n * n * n / 3;
+    const bool threaded = work >= parallel::kMinWork && parallel::threads() > 1 && n > 2;
+    if (threaded) {
+        const double eps = ws.eps;
+        parallel::forEach(n - 1, true, [&](int i) {
+            Workspace w;
+            w.MatA.replace(n - 1, n - 1);
+            shifted(ws.MatB, w.MatA, n, h * i);
+            w.rowA = w.colA = n;
+            w.eps = eps;
+            w.pivRow = w.pivCol = -1;
+            Sample& s = samples[static_cast<std::size_t>(i)];
+            try {
+                s.v = det(w);
+                s.finite = std::isfinite(s.v);
+            } catch (const NonFiniteError&) {
+                s.finite = false;
+            }
+            s.exchanged = w.pivRow >= 0;
+            s.pivRow = w.pivRow;
+            s.pivCol = w.pivCol;
+        });
+    }
+    bool finite = true;
+    for (int i = 0; threaded && i < n - 1; ++i) finite = finite && samples[static_cast<std::size_t>(i)].finite;
+    if (!threaded || !finite) {
+        for (int i = 0; i < n; ++i) {
+            shifted(ws.MatB, ws.MatA, n, h * i);
+            const double v = det(ws);
+            if (!std::isfinite(v)) throw NonFiniteError();
+            ws.vecX(i) = v;
+        }
+        return;
+    }
+    for (int i = n - 2; i >= 0; --i) {
+        const Sample& s = samples[static_cast<std::size_t>(i)];
+        if (s.exchanged) {
+            ws.pivRow = s.pivRow;
+            ws.pivCol = s.pivCol;
+            break;
+        }
+    }
+    for (int i = 0; i < n - 1; ++i) ws.vecX(i) = samples[static_cast<std::size_t>(i)].v;
+    shifted(ws.MatB, ws.MatA, n, h * (n - 1));
+    const double v = det(ws);
+    if (!std::isfinite(v)) throw NonFiniteError();
+    ws.vecX(n - 1) = v;
 }
 
 }  // namespace
@@ -64,18 +139,7 @@ void cmdEigenValue(Program& p, int) {
     // the eigenvalues to LAPACK instead of stopping the command.
     bool solved = true, overflowed = false;
     try {
-        // p(x_i) = det(A - x_i I) at x_i = h i.
-        for (int i = 0; i < N; ++i) {
-            for (int j = 0; j < N; ++j) {
-                double* a = ws.MatA.row(j);
-                const double* b = ws.MatB.row(j);
-                for (int k = 0; k < N; ++k) a[k] = b[k];
-                a[j] = b[j] - h * i;
-            }
-            const double v = det(ws);
-            if (!std::isfinite(v)) throw NonFiniteError();
-            ws.vecX(i) = v;
-        }
+        sampleDeterminants(ws, N, h);
 
         // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
         for (int i = 0; i < N; ++i) {

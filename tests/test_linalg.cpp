@@ -821,14 +821,19 @@ TEST(LinalgEngine, BlockedDetMatchesPlainStepsBitForBit) {
     const double eps = std::pow(0.1, 15);
     Counts total;
     int zeros = 0;
-    // Sizes around the panel (32 columns) and the replay chunk (128 columns),
-    // and one with several chunks right of every panel.
-    for (int n : {1, 2, 17, 31, 32, 33, 65, 100, 129, 130, 161, 300})
+    // Sizes around the panel (16 columns up to 479, then wider) and the replay
+    // chunk (128 columns), several chunks right of every panel, and a size
+    // with wider panels.
+    for (int n : {1, 2, 15, 16, 17, 33, 65, 100, 129, 130, 161, 300, 500})
         for (int kind = 0; kind < 5; ++kind) {
+            if (n == 500 && kind % 2 == 1) continue;  // the dense and late-exchange kinds suffice there
             SCOPED_TRACE(std::to_string(n) + " kind " + std::to_string(kind));
             Matrix m = patterned(rng, n, n, kind);
             if (kind == 1)  // keep the sparse integer matrices regular
                 for (int i = 0; i < n; ++i) m[i][(i * 7) % n] += 3;
+            if (n == 500)  // keep the determinant within the range of a double
+                for (auto& row : m)
+                    for (double& x : row) x *= 0.1;
             Desktop d(std::max(n, 200));
             load(d.ws, m, n, n);
             d.ws.eps = eps;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/messages.h"
+#include "linalg/parallel.h"
 #include "fixture.h"
 #include "poly/solveq.h"
 
@@ -376,6 +379,63 @@ TEST_F(DesktopTest, EigenValueOverflowWritesNothing) {
     EXPECT_EQ(d.B(), kKeep);
     EXPECT_EQ(d.C(), "");
     EXPECT_FALSE(d.desk.enabled(kEigenVector));
+}
+
+// The sampled determinants run on several threads; everything the command
+// leaves is as on one thread: texts, messages, the coefficients, the last
+// exchange's rows and the bits of every store.
+TEST(EigenValue, ThreadsGiveTheSameResult) {
+    struct Restore {
+        ~Restore() { parallel::setThreads(0); }
+    } restore;
+    auto matrix = [](int n, auto entry) {
+        std::string a;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                if (j > 0) a += "\t";
+                a += std::to_string(entry(i, j));
+            }
+            a += "\r\n";
+        }
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::string a;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"dense", matrix(50, [](int i, int j) { return ((i * 7 + j * 13) % 11 - 5) * 0.1 + (i == j ? 2 : 0); }), true},
+        {"dense, the sampling alone", matrix(50, [](int i, int j) { return ((i * 3 + j * 5) % 7 - 3) * 0.2; }), false},
+        // a zero diagonal: the determinant exchanges rows at x = 0
+        {"exchanges", matrix(48, [](int i, int j) { return i == j ? 0.0 : ((i + 2 * j) % 5 == 0 ? 1.0 : 0.0) + (j == (i + 1) % 48 ? 3.0 : 0.0); }), true},
+        // every determinant overflows
+        {"overflow", matrix(45, [](int i, int j) { return (i == j ? 1e9 : 0.0) + ((i * j) % 3) * 1e8; }), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Desktop>> runs;
+        for (int t : {1, 3}) {
+            parallel::setThreads(t);
+            runs.push_back(std::make_unique<Desktop>());
+            Desktop& d = *runs.back();
+            d.ws.checkResults = c.checked;
+            d.ws.pivRow = d.ws.pivCol = -7;
+            d.setA(c.a);
+            d.click("frmMain.cmdEigenValue");
+        }
+        const Desktop &one = *runs[0], &many = *runs[1];
+        EXPECT_EQ(one.messages(), many.messages());
+        EXPECT_EQ(one.B(), many.B());
+        EXPECT_EQ(one.C(), many.C());
+        EXPECT_EQ(one.ws.pivRow, many.ws.pivRow);
+        EXPECT_EQ(one.ws.pivCol, many.ws.pivCol);
+        for (const auto& [x, y] : {std::pair{&one.ws.MatA, &many.ws.MatA}, std::pair{&one.ws.vecX, &many.ws.vecX}}) {
+            ASSERT_EQ(x->xMax(), y->xMax());
+            for (int r = 0; r <= x->yMax(); ++r)
+                ASSERT_EQ(std::memcmp(x->row(r), y->row(r), sizeof(double) * (x->xMax() + 1)), 0) << x->name() << " row " << r;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- eigenvectors
