@@ -116,14 +116,15 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
     const tile::Kernel& kern = tile::kernel();
     const int ncMax = std::min(cols, kCols), kcMax = std::min(inner, kTerms);
     std::vector<double> Bp(tile::packedSize(ncMax, kcMax, kern.nr));
-    // Blocks of rows, as many as a multiple of the threads so that they share
-    // the work evenly, each a whole number of tiles.
+    // Blocks of rows, each a whole number of strips of the tile's rows, as
+    // many as a multiple of the threads and as even as can be, so that the
+    // threads share the work evenly.
     const bool threaded = static_cast<double>(rows) * inner * cols >= parallel::kMinWork && rows > kern.mr;
+    const int strips = (rows + kern.mr - 1) / kern.mr;
     int blocks = (rows + kRows - 1) / kRows;
     if (threaded) blocks = (blocks + parallel::threads() - 1) / parallel::threads() * parallel::threads();
-    const int strips = (rows + kern.mr - 1) / kern.mr;
-    const int blockRows = (strips + blocks - 1) / blocks * kern.mr;
-    blocks = (rows + blockRows - 1) / blockRows;
+    blocks = std::min(blocks, strips);
+    auto blockStart = [&](int blk) { return std::min(rows, static_cast<int>(static_cast<long long>(strips) * blk / blocks) * kern.mr); };
     for (int j0 = 0; j0 < cols; j0 += kCols) {
         const int nc = std::min(kCols, cols - j0);
         for (int k0 = 0; k0 < inner; k0 += kTerms) {
@@ -133,7 +134,7 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
             // Blocks of rows are independent: each thread takes whole blocks.
             parallel::forEach(blocks, threaded && blocks > 1, [&](int blk) {
                 thread_local std::vector<double> Ap;
-                const int i0 = blk * blockRows, mc = std::min(blockRows, rows - i0);
+                const int i0 = blockStart(blk), mc = blockStart(blk + 1) - i0;
                 Ap.resize(tile::packedSize(mc, kc, kern.mr));
                 tile::packA(Lrow.data(), i0, mc, k0, kc, kern.mr, Ap.data());
                 kern.add(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
