@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <stdexcept>
 #include <tuple>
+#include <utility>
 
 // OpenBLAS's own control of its threads.
 extern "C" void openblas_set_num_threads(int);
@@ -87,11 +89,12 @@ struct Lu {
     double condition = 0;
 };
 
-Lu factor(const double* a, int n) {
+// The factorization of lu, a copy of A already scaled by 2^e.
+Lu factorScaled(Vec lu, int e, int n) {
     singleThreaded();
     Lu f;
-    f.e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
-    f.lu = scaled(a, sz(n) * sz(n), f.e);
+    f.e = e;
+    f.lu = std::move(lu);
     const double anorm = norm1(f.lu.data(), n);
     f.ipiv.assign(sz(n), 0);
     const lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, f.lu.data(), n, f.ipiv.data());
@@ -111,11 +114,17 @@ Lu factor(const double* a, int n) {
     return f;
 }
 
-// Y with (2^e A) Y = B for a row-major n x m B (nullptr: the identity).
-Vec solveWith(const Lu& f, int n, const Vec* b, int m) {
+Lu factor(const double* a, int n) {
+    const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
+    return factorScaled(scaled(a, sz(n) * sz(n), e), e, n);
+}
+
+// Y with (2^e A) Y = B for a row-major n x m B (nullptr: the identity). The
+// inverse is formed in the place of f.lu, which is then gone.
+Vec solveWith(Lu& f, int n, const Vec* b, int m) {
     if (!b) {
         // The inverse of A^T, column-major, is the inverse of A, row-major.
-        Vec inv = f.lu;
+        Vec inv = std::move(f.lu);
         LAPACKE_dgetri(LAPACK_COL_MAJOR, n, inv.data(), n, f.ipiv.data());
         return inv;
     }
@@ -181,12 +190,12 @@ double residualNorm1(const Vec& a, const Vec& x, const Vec* b, int n, int m) {
 // Normwise backward error ||B - A X|| / (||A|| ||X|| + ||B||) in the 1-norm.
 // A is given scaled by 2^ea; X and B are scaled here so that nothing
 // overflows (the measure does not change under a common scaling). b nullptr:
-// the identity.
-double backwardError(const Vec& as, int ea, int n, const double* x, const double* b, int m) {
+// the identity. X is scaled in place: its values are gone afterwards.
+double backwardErrorOf(const Vec& as, int ea, int n, Vec& X, const double* b, int m) {
     const std::size_t xs = sz(n) * sz(m);
-    if (!allFinite(x, xs)) return kInf;  // never handed to BLAS
-    const int ex = scaleExponent(maxAbs(x, xs));
-    const Vec X = scaled(x, xs, ex);
+    if (!allFinite(X.data(), xs)) return kInf;  // never handed to BLAS
+    const int ex = scaleExponent(maxAbs(X.data(), xs));
+    for (double& v : X) v = std::ldexp(v, ex);
     Vec B;
     double bnorm = 0;
     if (b) {
@@ -211,23 +220,44 @@ double backwardError(const Vec& as, int ea, int n, const double* x, const double
     return r / denom;
 }
 
+double backwardError(const Vec& as, int ea, int n, const double* x, const double* b, int m) {
+    Vec X(x, x + sz(n) * sz(m));
+    return backwardErrorOf(as, ea, n, X, b, m);
+}
+
 }  // namespace
 
 bool illConditioned(double condition) { return condition > kConditionLimit && std::isfinite(condition); }
 
 SystemCheck checkSystem(const double* a, int n, const double* b, int m, const double* xGiven) {
+    if (n <= 0 || m <= 0) return {};
+    const std::size_t nn = sz(n) * sz(n), xs = sz(n) * sz(m);
+    return checkSystem(Vec(a, a + nn), n, b, m, xGiven ? Vec(xGiven, xGiven + xs) : Vec());
+}
+
+SystemCheck checkSystem(std::vector<double> a, int n, const double* b, int m, std::vector<double> xGiven) {
     SystemCheck out;
     if (n <= 0 || m <= 0) return out;
-    const std::size_t xs = sz(n) * sz(m);
-    if (!allFinite(a, sz(n) * sz(n)) || (b && !allFinite(b, xs)) || (xGiven && !allFinite(xGiven, xs))) return out;
+    const std::size_t nn = sz(n) * sz(n), xs = sz(n) * sz(m);
+    const bool given = !xGiven.empty();
+    if (a.size() != nn || (given && xGiven.size() != xs)) throw std::invalid_argument("checkSystem: sizes");
+    if (!allFinite(a.data(), nn) || (b && !allFinite(b, xs)) || (given && !allFinite(xGiven.data(), xs))) return out;
 
-    const Lu f = factor(a, n);
-    out.condition = f.condition;
-    const Vec as = scaled(a, sz(n) * sz(n), f.e);
-
+    // A scaled in its own place; the specified solution is measured and
+    // released before the factorization needs its copy of A.
+    singleThreaded();
+    const int e = scaleExponent(maxAbs(a.data(), nn));
+    for (double& v : a) v = std::ldexp(v, e);
+    const Vec& as = a;
     double givenError = kInf;
-    if (xGiven) {
-        givenError = backwardError(as, f.e, n, xGiven, b, m);
+    if (given) {
+        givenError = backwardErrorOf(as, e, n, xGiven, b, m);
+        Vec().swap(xGiven);
+    }
+    Lu f = factorScaled(as, e, n);
+    out.condition = f.condition;
+
+    if (given) {
         if (givenError <= kPivotingFactor * kUnit) return out;  // passes whatever partial pivoting gives
     } else if (f.singular || !(f.condition <= kConditionLimit)) {
         return out;  // the refusal stands: LAPACK finds A singular or nearly so
@@ -245,7 +275,7 @@ SystemCheck checkSystem(const double* a, int n, const double* b, int m, const do
 
     // Partial pivoting's own backward error matters only where it could excuse
     // the specified one: beyond kPivotingFactor n u it is taken to be below n u.
-    if (xGiven && givenError <= kPivotingFactor * n * kUnit) {
+    if (given && givenError <= kPivotingFactor * n * kUnit) {
         const double ppError = backwardError(as, 0, n, Y.data(), b ? rhs.data() : nullptr, m);
         if (givenError <= kPivotingFactor * std::max(ppError, kUnit)) return out;
     }

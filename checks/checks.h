@@ -61,6 +61,10 @@ struct SystemCheck {
 // refused A as singular) of A X = B. B may be nullptr for the identity (the
 // inverse), then m = n.
 SystemCheck checkSystem(const double* a, int n, const double* b, int m, const double* xGiven);
+// The same on copies the check may consume: a (n x n) and xGiven (n x m;
+// empty when the specified path refused A) are released as soon as they have
+// served, so the check holds about three n x n arrays at a time.
+SystemCheck checkSystem(std::vector<double> a, int n, const double* b, int m, std::vector<double> xGiven);
 
 struct DeterminantCheck {
     Verdict verdict = Verdict::Keep;

@@ -87,6 +87,10 @@ void HeadlessDesk::setText(const std::string& control, std::string_view text) {
     if (ControlState* c = find(control)) c->text.assign(text);
 }
 
+void HeadlessDesk::setText(const std::string& control, std::string&& text) {
+    if (ControlState* c = find(control)) c->text = std::move(text);
+}
+
 bool HeadlessDesk::visible(const std::string& control) const {
     const ControlState* c = find(control);
     return c && c->visible;

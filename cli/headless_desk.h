@@ -47,9 +47,12 @@ public:
     void setCaption(const std::string& form, const std::string& caption) override;
 
     std::string text(const std::string& control) const override;
-    // Moves a control's text out, leaving it empty (for the final state of a session).
-    std::string takeText(const std::string& control);
+    // Moves a control's text out, leaving it empty: the final state of a
+    // session, and the text a command keeps for putting back.
+    std::string takeText(const std::string& control) override;
+    using Desk::setText;
     void setText(const std::string& control, std::string_view text) override;
+    void setText(const std::string& control, std::string&& text) override;
     bool visible(const std::string& control) const override;
     void setVisible(const std::string& control, bool on) override;
     bool enabled(const std::string& control) const override;

@@ -3,10 +3,9 @@
 //   velmora-cli COMMAND [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T] [options]
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <malloc.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -20,33 +19,17 @@ using namespace velmora;
 
 namespace {
 
-// Reads a whole file ("-": standard input). A regular file is read into one
-// allocation of its size; a pipe grows by doubling. A read error ends the text
-// where it stopped, as an end of file would.
-std::string readAll(const std::string& file) {
-    const bool stdIn = file == "-";
-    const int fd = stdIn ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// The session from a file ("-": standard input), read in pieces while it is
+// parsed.
+nlohmann::json runSessionFile(const std::string& file) {
+    if (file == "-") return runSessionFrom(STDIN_FILENO, executableFolder());
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw UsageError("cannot read " + file);
-    std::string text;
-    struct stat st {};
-    std::size_t size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t at = ::lseek(fd, 0, SEEK_CUR);
-        if (at >= 0 && st.st_size > at) size = static_cast<std::size_t>(st.st_size - at);
-    }
-    // One byte beyond the size shows the end without a second allocation.
-    text.resize(size + 1);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == text.size()) text.resize(text.size() < 65536 ? 65536 : 2 * text.size());
-        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        used += static_cast<std::size_t>(got);
-    }
-    if (!stdIn) ::close(fd);
-    text.resize(used);
-    return text;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return runSessionFrom(fd, executableFolder());
 }
 
 // Writes the state as dump(2) would, straight to the stream: the text of a
@@ -62,13 +45,20 @@ void writeState(const nlohmann::json& state, std::ostream& out) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+#ifdef M_MMAP_THRESHOLD
+    // Blocks of 1 MiB and more are mapped on their own and go back to the
+    // system when freed. Without a fixed threshold glibc raises it after the
+    // first large free, and the heap then keeps the pages of freed texts and
+    // work arrays resident through the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     Registry registry;
     registerAll(registry);
     try {
         if (argc >= 2 && std::string(argv[1]) == "session") {
             if (argc > 3) throw UsageError("usage: velmora-cli session [FILE]");
-            nlohmann::json state = runSession(readAll(argc == 3 ? argv[2] : "-"), executableFolder());
+            nlohmann::json state = runSessionFile(argc == 3 ? argv[2] : "-");
             writeState(state, std::cout);
             if (!std::cout) throw UsageError("cannot write the state to standard output");
             return 0;

@@ -1,8 +1,14 @@
 #include "cli/session.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commands/register_all.h"
@@ -126,14 +132,22 @@ double requireSize(const json& ev, const char* key) {
 
 }  // namespace
 
-void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
+namespace {
+
+// One event; `owned` is the same event when the caller gives it up, so that
+// the text of a "set" moves into the desk instead of being copied.
+void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
     if (!ev.is_object()) throw UsageError("an event must be an object");
     if (desk.quitRequested) throw UsageError("the program has ended; no window is loaded");
     if (ev.contains("set")) {
         std::string ctl = requireControl(desk, requireString(ev, "set"));
         const ControlDef* def = findControl(ctl);
         if (!holdsText(def->kind)) throw UsageError("not a text area or text box: " + shown(ctl));
-        p.setText(ctl, requireString(ev, "text"));
+        const std::string& text = requireString(ev, "text");
+        if (owned)
+            p.setText(ctl, std::move(owned->find("text")->get_ref<std::string&>()));
+        else
+            p.setText(ctl, text);
     } else if (ev.contains("click")) {
         std::string ctl = requireString(ev, "click");
         if (!findControl(ctl) && findForm(ctl) && desk.formState(ctl) != FormState::NotLoaded) {
@@ -205,6 +219,10 @@ void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) {
         throw UsageError("unknown event: " + describe(ev));
     }
 }
+
+}  // namespace
+
+void applyEvent(Program& p, HeadlessDesk& desk, const json& ev) { apply(p, desk, ev, nullptr); }
 
 namespace {
 
@@ -297,21 +315,138 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
     return stateOf(p, desk, nullptr, nullptr);
 }
 
-json runSession(std::string sessionText, const std::string& defaultFolder) {
+namespace {
+
+// Builds the session's value from the parser's events. Texts are moved out of
+// the parser's buffer instead of copied (a large text is held once), and
+// nesting deeper than kMaxDepth is refused before it is built.
+class SessionBuilder {
+public:
+    explicit SessionBuilder(json& root) : root_(root) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(json::number_integer_t v) { return put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+    bool number_float(json::number_float_t v, const std::string&) { return put(v); }
+    bool string(std::string& v) { return put(std::move(v)); }
+    bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(json::value_t::object); }
+    bool start_array(std::size_t) { return open(json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& k) {
+        key_ = &(*open_.back())[std::move(k)];
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    // The place of the next value: the root, a new element of the innermost
+    // list or the member whose key came last.
+    json& slot() {
+        if (open_.empty()) return root_;
+        json& top = *open_.back();
+        if (top.is_array()) {
+            top.push_back(nullptr);
+            return top.back();
+        }
+        return *key_;
+    }
+    template <class V>
+    bool put(V&& v) {
+        slot() = json(std::forward<V>(v));
+        return true;
+    }
+    bool open(json::value_t t) {
+        if (open_.size() >= static_cast<std::size_t>(kMaxDepth))
+            throw UsageError("bad JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        json& v = slot();
+        v = json(t);
+        open_.push_back(&v);  // stays valid: a list grows only while it is the innermost one
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::vector<json*> open_;
+    json* key_ = nullptr;
+};
+
+template <class... Input>
+json parseSession(Input&&... input) {
     json session;
+    SessionBuilder builder(session);
     try {
-        // The parser itself keeps its nesting on the heap; the callback stops
-        // it before a value too deep for the rest of the program is built.
-        session = json::parse(sessionText, [](int depth, json::parse_event_t event, json&) {
-            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-                depth >= kMaxDepth)
-                throw UsageError("bad JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
-            return true;
-        });
+        json::sax_parse(std::forward<Input>(input)..., &builder);
     } catch (const json::exception& e) {
         throw UsageError("bad JSON: " + shown(e.what(), 400));
     }
-    std::string().swap(sessionText);  // the parsed session holds everything now
+    return session;
+}
+
+// The characters of a file descriptor, read in pieces as the parser asks for
+// them: the session's text is never held whole. A read error ends the text
+// where it stopped, as an end of file would.
+class FdReader {
+public:
+    explicit FdReader(int fd) : fd_(fd), buf_(1 << 16) {}
+    bool atEnd() {
+        if (pos_ < len_) return false;
+        if (done_) return true;
+        for (;;) {
+            const ssize_t got = ::read(fd_, buf_.data(), buf_.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                done_ = true;
+                return true;
+            }
+            pos_ = 0;
+            len_ = static_cast<std::size_t>(got);
+            return false;
+        }
+    }
+    const char& current() const { return buf_[pos_]; }
+    void next() { ++pos_; }
+
+private:
+    int fd_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0, len_ = 0;
+    bool done_ = false;
+};
+
+// An input iterator over an FdReader; the default one is the end.
+class FdIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    FdIterator() = default;
+    explicit FdIterator(FdReader& r) : r_(&r) {}
+    reference operator*() const { return r_->current(); }
+    FdIterator& operator++() {
+        r_->next();
+        return *this;
+    }
+    bool operator==(const FdIterator& o) const { return atEnd() == o.atEnd(); }
+    bool operator!=(const FdIterator& o) const { return !(*this == o); }
+
+private:
+    bool atEnd() const { return !r_ || r_->atEnd(); }
+    FdReader* r_ = nullptr;
+};
+
+json runParsed(json session, const std::string& defaultFolder) {
     if (!session.is_object()) throw UsageError("a session must be a JSON object");
     std::string folder = defaultFolder;
     if (auto it = session.find("folder"); it != session.end()) {
@@ -335,10 +470,23 @@ json runSession(std::string sessionText, const std::string& defaultFolder) {
     Program program(ws, desk, registry);
     program.start(folder);
     for (auto& ev : *events) {
-        applyEvent(program, desk, ev);
-        ev = nullptr;  // its texts are in the desk now; a large one is not kept twice
+        apply(program, desk, ev, &ev);  // a text it sets moves into the desk
+        ev = nullptr;
     }
     return stateOf(program, desk, &desk, &ws.memText);
+}
+
+}  // namespace
+
+json runSession(std::string sessionText, const std::string& defaultFolder) {
+    json session = parseSession(std::string_view(sessionText));
+    std::string().swap(sessionText);  // the parsed session holds everything now
+    return runParsed(std::move(session), defaultFolder);
+}
+
+json runSessionFrom(int fd, const std::string& defaultFolder) {
+    FdReader reader(fd);
+    return runParsed(parseSession(FdIterator(reader), FdIterator()), defaultFolder);
 }
 
 }  // namespace velmora

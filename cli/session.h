@@ -26,6 +26,10 @@ void applyEvent(Program& program, HeadlessDesk& desk, const nlohmann::json& even
 // session names no folder. The text is released once parsed.
 nlohmann::json runSession(std::string sessionText, const std::string& defaultFolder);
 
+// The same with the session read from a file descriptor in pieces while it is
+// parsed (a read error ends the text there, as an end of file would).
+nlohmann::json runSessionFrom(int fd, const std::string& defaultFolder);
+
 // The state of the program as JSON.
 nlohmann::json stateJson(const Program& program, const HeadlessDesk& desk);
 

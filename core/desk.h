@@ -35,6 +35,7 @@ public:
     // Controls of loaded forms.
     virtual std::string text(const std::string& control) const = 0;
     virtual void setText(const std::string& control, std::string_view text) = 0;
+    virtual void setText(const std::string& control, std::string&& text) { setText(control, std::string_view(text)); }
     virtual bool visible(const std::string& control) const = 0;
     virtual void setVisible(const std::string& control, bool on) = 0;
     virtual bool enabled(const std::string& control) const = 0;
@@ -68,6 +69,10 @@ public:
     virtual void setListPath(const std::string& /*control*/, const std::string& /*path*/) {}
     virtual std::string listSelection(const std::string& /*control*/) const { return {}; }
     virtual void setListSelection(const std::string& /*control*/, const std::string& /*name*/) {}
+
+    // A control's text for keeping while a new one is set: a desk that holds
+    // plain strings may move it out and leave the control empty.
+    virtual std::string takeText(const std::string& control) { return text(control); }
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "core/program.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "core/layout.h"
@@ -115,9 +116,9 @@ void Program::runGuarded(const Handler& handler, int keyCode, const std::string&
         failure = msg::kInternal;
     }
     if (!failure.empty() || cancelled) {
-        for (const auto& [ctl, old] : saved_) {
+        for (auto& [ctl, old] : saved_) {
             auto dot = ctl.find('.');
-            if (desk.formState(ctl.substr(0, dot)) != FormState::NotLoaded) desk.setText(ctl, old);
+            if (desk.formState(ctl.substr(0, dot)) != FormState::NotLoaded) desk.setText(ctl, std::move(old));
         }
     }
     if (cancelled) before.restore(desk);
@@ -158,13 +159,30 @@ void Program::closeForm(const std::string& form) {
         unloadForm(form);
 }
 
-void Program::setText(const std::string& control, std::string_view t) {
+template <class Text>
+void Program::putText(const std::string& control, Text&& t) {
     auto dot = control.find('.');
     loadForm(control.substr(0, dot));
-    if (inCommand_ && !saved_.count(control)) saved_.emplace(control, desk.text(control));
-    desk.setText(control, t);
+    if (inCommand_) {
+        // The entry is made before the old text is taken, so that a failed
+        // allocation cannot lose it.
+        auto [it, fresh] = saved_.try_emplace(control);
+        if (fresh) {
+            try {
+                it->second = desk.takeText(control);
+            } catch (...) {
+                saved_.erase(it);
+                throw;
+            }
+        }
+    }
+    desk.setText(control, std::forward<Text>(t));
     if (const Entry* e = registry.find(control, Event::Change)) runGuarded(e->handler, 0, control);
 }
+
+void Program::setText(const std::string& control, std::string_view t) { putText(control, t); }
+
+void Program::setText(const std::string& control, std::string&& t) { putText(control, std::move(t)); }
 
 std::string Program::textC() const { return loaded("frmC") ? desk.text("frmC.rtxtC") : std::string(); }
 

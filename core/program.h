@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/desk.h"
 #include "core/registry.h"
@@ -50,8 +51,12 @@ public:
 
     // Texts. Setting a text of a form that is not loaded loads it first
     // (hidden). Setting a box with a Change handler runs that handler.
+    // A text given as std::string&& is handed over without a copy where the
+    // desk can take it.
     std::string text(const std::string& control) const { return desk.text(control); }
     void setText(const std::string& control, std::string_view text);
+    void setText(const std::string& control, std::string&& text);
+    void setText(const std::string& control, const char* text) { setText(control, std::string_view(text)); }
 
     std::string textA() const { return desk.text("frmMain.rtxtA"); }
     std::string textB() const { return desk.text("frmMain.rtxtB"); }
@@ -59,6 +64,12 @@ public:
     void setTextA(std::string_view t) { setText("frmMain.rtxtA", t); }
     void setTextB(std::string_view t) { setText("frmMain.rtxtB", t); }
     void setTextC(std::string_view t) { setText("frmC.rtxtC", t); }
+    void setTextA(std::string&& t) { setText("frmMain.rtxtA", std::move(t)); }
+    void setTextB(std::string&& t) { setText("frmMain.rtxtB", std::move(t)); }
+    void setTextC(std::string&& t) { setText("frmC.rtxtC", std::move(t)); }
+    void setTextA(const char* t) { setTextA(std::string_view(t)); }
+    void setTextB(const char* t) { setTextB(std::string_view(t)); }
+    void setTextC(const char* t) { setTextC(std::string_view(t)); }
     // Loads and shows the C window, then sets its text.
     void showC(std::string_view t);
 
@@ -75,9 +86,12 @@ public:
 private:
     struct Before;  // what a stopped command gets back besides its texts
     void runGuarded(const Handler& handler, int keyCode, const std::string& control);
+    template <class Text>
+    void putText(const std::string& control, Text&& text);
     bool inCommand_ = false;
     bool lastCancelled_ = false;
-    std::map<std::string, std::string> saved_;  // texts as they were when the command began
+    // Texts as they were when the command began, moved out of the desk where it allows.
+    std::map<std::string, std::string> saved_;
 };
 
 }  // namespace velmora

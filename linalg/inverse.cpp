@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mattext.h"
@@ -55,14 +56,15 @@ struct CheckedInverse {
 
 CheckedInverse invertChecked(Workspace& ws, int n) {
     const bool check = ws.checkResults && ws.colA == n && n > 0;
-    const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
+    std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
     CheckedInverse r;
     r.inverted = InvA(ws) != 0;
-    if (check) {
-        const std::vector<double> x = r.inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>();
-        r.c = checks::checkSystem(a.data(), n, nullptr, n, r.inverted ? x.data() : nullptr);
-    }
+    // The copies go to the check, which releases them as it goes.
+    if (check)
+        r.c = checks::checkSystem(std::move(a), n, nullptr, n,
+                                  r.inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>());
     if (!r.refused() && r.c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, r.c.x);
+    std::vector<double>().swap(r.c.x);  // in MatA now; not held while the text is written
     return r;
 }
 
@@ -104,7 +106,7 @@ void axbClick(Program& p, int) {
     A.require(n + m, n);
     ws.MatB.require(m, n);
     const bool check = ws.checkResults && m > 0;
-    const std::vector<double> a = check ? copyBlock(A, n, 0, n) : std::vector<double>();
+    std::vector<double> a = check ? copyBlock(A, n, 0, n) : std::vector<double>();
     const std::vector<double> b = check ? copyBlock(ws.MatB, n, 0, m) : std::vector<double>();
     for (int i = 0; i < n; ++i) std::copy_n(ws.MatB.row(i), m, A.row(i) + n);
     ws.colA = n + m;
@@ -112,15 +114,14 @@ void axbClick(Program& p, int) {
     GaussA(ws);
     const bool solved = !(std::fabs(A(n - 1, n - 1)) < ws.eps);
     checks::SystemCheck c;
-    if (check) {
-        const std::vector<double> x = solved ? copyBlock(A, n, n, m) : std::vector<double>();
-        c = checks::checkSystem(a.data(), n, b.data(), m, solved ? x.data() : nullptr);
-    }
+    if (check)
+        c = checks::checkSystem(std::move(a), n, b.data(), m, solved ? copyBlock(A, n, n, m) : std::vector<double>());
     if (c.verdict == checks::Verdict::Singular || (!solved && c.verdict != checks::Verdict::Replace)) {
         p.message(msg::kAxbNoSolution);
         return;
     }
     if (c.verdict == checks::Verdict::Replace) putBlock(A, n, n, m, c.x);
+    std::vector<double>().swap(c.x);
     // rowB = n >= 1, so B has at least one column.
     p.setTextC(matText(A, 0, n - 1, n, n + m - 1));
     p.showForm("frmC");
@@ -151,8 +152,7 @@ void abaClick(Program& p, int) {
         return;
     }
     multiplyInto(ws.MatA, n, ws.MatC, ws.MatB, n, n, n);  // R = A^-1 P
-    const std::string text = matText(ws.MatB, 0, n - 1, 0, n - 1);
-    p.setTextC(text);
+    p.setTextC(matText(ws.MatB, 0, n - 1, 0, n - 1));
     p.showForm("frmC");
     if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
     warnIfIllConditioned(p, c.condition);

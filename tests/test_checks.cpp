@@ -9,7 +9,9 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -663,4 +665,62 @@ TEST(ChecksProperties, Inverse200) {
         ASSERT_EQ(x.size(), 200u);
         EXPECT_LE(identityResidual(a, x), 1e-12 * 200);
     }
+}
+
+// The check on copies it may consume decides as the check on borrowed arrays
+// does, and as the verdicts say: a sound inverse or solution stays, a wrong one
+// is replaced by the partial pivoting result, a refusal of a regular matrix is
+// overruled, a wrong result for a singular matrix is refused, bad input is not
+// checked.
+TEST(Checks, TheCheckOnConsumedCopiesDecidesAsTheCheckOnBorrowedOnes) {
+    using checks::Verdict;
+    const std::vector<double> a3 = {4, 1, 0, 1, 3, 1, 0, 1, 2};
+    // Its inverse: adj(A) / det(A), det = 18.
+    std::vector<double> inv3 = {5, -2, 1, -2, 8, -4, 1, -4, 11};
+    for (double& v : inv3) v /= 18;
+    std::vector<double> wrongInv3 = inv3;
+    wrongInv3[4] += 0.1;
+    const std::vector<double> b32 = {5, 6, 5, 8, 3, 4};  // A [1 1; 1 2; 1 1]
+    const std::vector<double> x32 = {1, 1, 1, 2, 1, 1}, wrongX32 = {1, 1, 1, 2, 1, 1.5};
+    const std::vector<double> singular = {1, 2, 2, 4}, wrong2 = {1, 0, 0, 1};
+    const std::vector<double> notFinite = {1, NAN, 0, 1};
+    const struct {
+        const char* what;
+        const std::vector<double>& a;
+        int n;
+        const std::vector<double>* b;
+        int m;
+        std::vector<double> x;  // empty: the specified path refused A
+        Verdict verdict;
+        const std::vector<double>* sound;  // the replacement, when there is one
+    } cases[] = {
+        {"a sound inverse", a3, 3, nullptr, 3, inv3, Verdict::Keep, nullptr},
+        {"a wrong inverse", a3, 3, nullptr, 3, wrongInv3, Verdict::Replace, &inv3},
+        {"a refused regular matrix", a3, 3, nullptr, 3, {}, Verdict::Replace, &inv3},
+        {"a sound solution", a3, 3, &b32, 2, x32, Verdict::Keep, nullptr},
+        {"a wrong solution", a3, 3, &b32, 2, wrongX32, Verdict::Replace, &x32},
+        {"a refused singular matrix", singular, 2, nullptr, 2, {}, Verdict::Keep, nullptr},
+        {"a wrong inverse of a singular matrix", singular, 2, nullptr, 2, wrong2, Verdict::Singular, nullptr},
+        {"an undefined entry", notFinite, 2, nullptr, 2, wrong2, Verdict::Keep, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double* b = c.b ? c.b->data() : nullptr;
+        const checks::SystemCheck borrowed =
+            checks::checkSystem(c.a.data(), c.n, b, c.m, c.x.empty() ? nullptr : c.x.data());
+        const checks::SystemCheck consumed = checks::checkSystem(std::vector<double>(c.a), c.n, b, c.m, c.x);
+        EXPECT_EQ(consumed.verdict, c.verdict);
+        EXPECT_EQ(borrowed.verdict, consumed.verdict);
+        EXPECT_EQ(std::memcmp(&borrowed.condition, &consumed.condition, sizeof(double)), 0);
+        EXPECT_TRUE(borrowed.x == consumed.x);
+        if (c.sound) {
+            ASSERT_EQ(consumed.x.size(), c.sound->size());
+            for (std::size_t i = 0; i < c.sound->size(); ++i) EXPECT_NEAR(consumed.x[i], (*c.sound)[i], 1e-14) << i;
+        } else {
+            EXPECT_TRUE(consumed.x.empty());
+        }
+    }
+    EXPECT_THROW(checks::checkSystem(std::vector<double>(5, 1.0), 2, nullptr, 2, {}), std::invalid_argument);
+    EXPECT_THROW(checks::checkSystem(std::vector<double>(a3), 3, nullptr, 3, std::vector<double>(4, 1.0)),
+                 std::invalid_argument);
 }

@@ -12,13 +12,16 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/session.h"
 #include "core/messages.h"
 #include "core/version.h"
 
@@ -249,9 +252,10 @@ TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
     }
 }
 
-// The session text is read whole whatever it comes from: a file named on the
-// command line, standard input on a file (also one partly read before), or a
-// pipe; a text far larger than one read arrives intact and the states agree.
+// The session text is read in pieces as it is parsed, whatever it comes from:
+// a file named on the command line, standard input on a file (also one partly
+// read before), or a pipe; a text far larger than one read arrives intact and
+// the states agree.
 TEST(Session, TheSameSessionFromAFileStandardInputAndAPipe) {
     std::string big;
     for (int i = 0; big.size() < 300 * 1024; ++i) big += std::to_string(i % 997) + (i % 40 == 39 ? "\r\n" : "\t");
@@ -278,6 +282,117 @@ TEST(Session, TheSameSessionFromAFileStandardInputAndAPipe) {
         EXPECT_EQ(r.exit, 0) << w.what << ": " << r.err;
         EXPECT_TRUE(r.out == named.out) << w.what;
     }
+}
+
+namespace {
+
+// runSessionFrom on the read end of a pipe that another thread fills in
+// pieces of `piece` bytes. What the parser leaves unread is drained, so the
+// writer always ends.
+json sessionFromPipe(const std::string& text, std::size_t piece) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            const std::size_t n = std::min(piece, text.size() - at);
+            for (std::size_t done = 0; done < n;) {
+                const ssize_t w = ::write(fds[1], text.data() + at + done, n - done);
+                if (w <= 0) break;
+                done += static_cast<std::size_t>(w);
+            }
+        }
+        ::close(fds[1]);
+    });
+    std::exception_ptr failure;
+    json state;
+    try {
+        state = velmora::runSessionFrom(fds[0], "/tmp");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    char sink[4096];
+    while (::read(fds[0], sink, sizeof sink) > 0) {
+    }
+    writer.join();
+    ::close(fds[0]);
+    if (failure) std::rethrow_exception(failure);
+    return state;
+}
+
+std::string usageError(const std::function<json()>& run) {
+    try {
+        run();
+    } catch (const velmora::UsageError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+// A session parsed from a pipe in pieces gives the state it gives as one text:
+// pieces of one byte, pieces that cut UTF-8 sequences, pieces of the reader's
+// own size and larger; a text set from it arrives byte for byte.
+TEST(Session, ParsedInPiecesAsFromOneText) {
+    std::string big;
+    for (int i = 0; big.size() < 200 * 1024; ++i) big += (i % 7 == 0 ? "行列" : std::to_string(i)) + (i % 30 == 29 ? "\r\n" : "\t");
+    const std::string session =
+        json{{"events",
+              {{{"set", "frmMain.rtxtB"}, {"text", big}},
+               {{"set", "frmMain.txtN"}, {"text", "実行"}},
+               {{"set", "frmMain.rtxtA"}, {"text", "2\t1\r\n3\t4"}},
+               {{"click", "frmMain.cmdTrans"}}}}}
+            .dump();
+    const json expected = velmora::runSession(session, "/tmp");
+    EXPECT_EQ(expected["forms"]["frmMain"]["texts"]["rtxtB"], big);
+    EXPECT_EQ(expected["forms"]["frmMain"]["texts"]["rtxtA"], " 2\t 3\r\n 1\t 4\r\n");
+    EXPECT_EQ(expected["forms"]["frmMain"]["texts"]["txtN"], "実行");
+    for (std::size_t piece : {std::size_t{1}, std::size_t{4093}, std::size_t{65536}, std::size_t{1} << 20})
+        EXPECT_TRUE(sessionFromPipe(session, piece) == expected) << "pieces of " << piece;
+}
+
+// The parser that moves texts builds the very value nlohmann's own parser
+// builds: the same errors with the same messages, the last of repeated keys,
+// numbers of every kind.
+TEST(Session, ParsedAsNlohmannParsesIt) {
+    const char* bad[] = {
+        "",
+        "{not json",
+        R"({"events": [1,]})",
+        R"({"events": tru})",
+        R"({} x)",
+        R"({"events": [{"set": "frmMain.rtxtA", "text": "\ud800"}]})",
+        "{\"events\": [{\"set\": \"frmMain.rtxtA\", \"text\": \"\xff\"}]}",
+        "{\"events\": [{\"set\": \"frmMain.rtxtA\", \"text\": \"1\t2\"}]}",
+    };
+    for (const char* text : bad) {
+        std::string expected;
+        try {
+            const json parsed = json::parse(text);
+        } catch (const json::parse_error& e) {
+            expected = std::string("bad JSON: ") + e.what();
+        }
+        ASSERT_FALSE(expected.empty()) << text;
+        EXPECT_EQ(usageError([&] { return velmora::runSession(text, "/tmp"); }), expected) << text;
+        EXPECT_EQ(usageError([&] { return sessionFromPipe(text, 3); }), expected) << text;
+    }
+    const struct {
+        const char* session;
+        const char* same;
+    } equal[] = {
+        {R"({"events": [{"click": "frmMain.cmdNothing"}], "events": []})", R"({"events": []})"},
+        {R"({"events": [{"set": "frmMain.rtxtA", "text": "1", "text": "2\t3"}, {"click": "frmMain.cmdTrans"}]})",
+         R"({"events": [{"set": "frmMain.rtxtA", "text": "2\t3"}, {"click": "frmMain.cmdTrans"}]})"},
+        {R"({"events": [{"set": "frmMain.txtN", "text": "3"}, {"key": "frmMain.txtN", "code": 13},
+                        {"click": "frmMain.cmdClear", "note": [null, true, false, -1, 1e300, 18446744073709551615, {"a": {}}]}]})",
+         R"({"events": [{"set": "frmMain.txtN", "text": "3"}, {"key": "frmMain.txtN", "code": 13},
+                        {"click": "frmMain.cmdClear"}]})"},
+    };
+    for (const auto& c : equal)
+        EXPECT_TRUE(velmora::runSession(c.session, "/tmp") == velmora::runSession(c.same, "/tmp")) << c.session;
+    EXPECT_EQ(usageError([] { return velmora::runSession("[]", "/tmp"); }), "a session must be a JSON object");
+    EXPECT_EQ(usageError([] { return velmora::runSession(R"({"events": [{"key": "frmMain.txtN", "code": 13.0}]})", "/tmp"); }),
+              "a key event needs an integer \"code\"");
 }
 
 // With SIGXFSZ ignored, a state that cannot be written whole (standard output

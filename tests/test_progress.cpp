@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/layout.h"
+#include "core/messages.h"
 #include "core/progress.h"
 #include "core/store.h"
 #include "fixture.h"
@@ -153,4 +156,87 @@ TEST(Progress, AStoppedCommandGetsBackItsTextsSizesAndFlags) {
     d.click("frmMain.cmdTrans");
     EXPECT_FALSE(d.p.lastCancelled());
     EXPECT_EQ(d.A(), " 1\t 0\r\n 1\t 1\r\n");
+}
+
+namespace {
+
+// A desk that uses Desk's own hand-over and keeping of texts (a copy each),
+// as a desk that does not hold plain strings does.
+struct CopyingDesk : HeadlessDesk {
+    using HeadlessDesk::setText;
+    void setText(const std::string& control, std::string&& text) override { Desk::setText(control, std::move(text)); }
+    std::string takeText(const std::string& control) override { return Desk::takeText(control); }
+};
+
+// A program whose one extra command hands texts over by move (a large one
+// twice to the same area, one to a window it loads) and then ends as `end`
+// says.
+template <class D>
+struct MovingCommand {
+    Registry registry;
+    Workspace ws;
+    D desk;
+    Program p{ws, desk, registry};
+    std::function<void()> end;
+
+    MovingCommand() {
+        registerAll(registry);
+        p.start("/tmp");
+        registry.add({"frmMain.cmdTestMove", Event::Click, [this](Program& prog, int) {
+                          prog.setTextB(std::string(300000, 'b'));
+                          std::string second(200000, 's');
+                          prog.setTextB(std::move(second));
+                          prog.setTextC(std::string(100000, 'c'));
+                          prog.setText("frmMain.txtN", std::string(50000, 'n'));
+                          end();
+                      }});
+    }
+};
+
+template <class D>
+void checkMovedTextsComeBack() {
+    const std::string oldA(120000, 'A'), oldB(150000, 'B'), oldC(90000, 'C');
+    const struct {
+        const char* what;
+        std::function<void()> end;
+        bool kept, cancelled;
+        std::string message;
+    } cases[] = {
+        {"a command error", [] { throw CommandError("失敗"); }, false, false, "失敗"},
+        {"an allocation failure", [] { throw std::bad_alloc(); }, false, false, msg::kOutOfMemory},
+        {"an access outside a store", [] { throw StoreRangeError("MatA", 9, 9); }, false, false, msg::kStoreTooSmall},
+        {"a stop", [] { throw CommandCancelled(); }, false, true, ""},
+        {"success", [] {}, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        MovingCommand<D> m;
+        m.end = c.end;
+        m.p.setTextA(oldA);
+        m.p.setTextB(oldB);
+        m.p.showC(oldC);
+        m.p.setText("frmMain.txtN", "5");
+        m.p.dispatch("frmMain.cmdTestMove", Event::Click);
+        EXPECT_EQ(m.p.lastCancelled(), c.cancelled) << c.what;
+        EXPECT_EQ(m.desk.messages.empty() ? "" : m.desk.messages.back().text, c.message) << c.what;
+        EXPECT_TRUE(m.p.textA() == oldA) << c.what;
+        EXPECT_TRUE(m.p.textB() == (c.kept ? std::string(200000, 's') : oldB)) << c.what;
+        EXPECT_TRUE(m.p.textC() == (c.kept ? std::string(100000, 'c') : oldC)) << c.what;
+        EXPECT_TRUE(m.p.text("frmMain.txtN") == (c.kept ? std::string(50000, 'n') : "5")) << c.what;
+        // The next command keeps its own texts afresh.
+        m.end = [] { throw CommandError("二度目"); };
+        m.p.dispatch("frmMain.cmdTestMove", Event::Click);
+        EXPECT_TRUE(m.p.textB() == (c.kept ? std::string(200000, 's') : oldB)) << c.what;
+        EXPECT_TRUE(m.p.textC() == (c.kept ? std::string(100000, 'c') : oldC)) << c.what;
+    }
+}
+
+}  // namespace
+
+// Texts a command hands over by move, and the texts they replace (moved out
+// of the desk to be kept), come back whole when the command fails or is
+// stopped, and stay when it succeeds; on the headless desk and on one that
+// copies as Desk does by itself.
+TEST(Progress, TextsHandedOverByMoveComeBackWholeAfterAFailureOrAStop) {
+    checkMovedTextsComeBack<HeadlessDesk>();
+    checkMovedTextsComeBack<CopyingDesk>();
 }

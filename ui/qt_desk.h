@@ -56,6 +56,7 @@ public:
     void centre(const std::string& form) override;
 
     std::string text(const std::string& control) const override;
+    using Desk::setText;
     void setText(const std::string& control, std::string_view text) override;
     bool visible(const std::string& control) const override;
     void setVisible(const std::string& control, bool on) override;
