@@ -30,9 +30,9 @@ constexpr const char* kC = "frmC.rtxtC";
 // is held in registers across a block of terms. Each sum C(i, j) still starts
 // from 0 and takes its terms A(i, k) B(k, j) one by one in ascending k: the
 // tile is stored and reloaded between blocks of terms, which changes no bit.
-constexpr int kTerms = 256;
+constexpr int kTerms = 384;
 constexpr int kRows = 96;
-constexpr int kCols = 1024;
+constexpr int kCols = 768;
 
 void hideExponentBox(Program& p) {
     p.desk.setVisible("frmMain.lblN", false);

@@ -922,15 +922,17 @@ TEST(LinalgEngine, ProductSumsInOrder) {
         }
 }
 
-// The packed, tiled product over shapes around its tile (4 x 8), its blocks
-// of terms (256), rows (64) and columns (1024), against the sums written out;
-// also with L's terms taken from an offset column, as the inverse does.
+// The packed, tiled product over shapes around its tiles (4 x 4, 6 x 8,
+// 8 x 16), its blocks of terms (384), rows (96) and columns (768), against the
+// sums written out; also with L's terms taken from an offset column, as the
+// inverse does.
 TEST(LinalgEngine, BlockedProductMatchesPlainSumsBitForBit) {
     struct Shape {
         int rows, inner, cols, l0;
     };
-    const Shape shapes[] = {{1, 1, 1, 0},     {5, 3, 7, 0},      {4, 256, 8, 0},   {3, 257, 9, 2},
-                            {65, 300, 33, 0}, {130, 513, 17, 5}, {7, 40, 1030, 0}, {67, 70, 1100, 1}};
+    const Shape shapes[] = {{1, 1, 1, 0},      {5, 3, 7, 0},       {8, 384, 16, 0},  {3, 385, 9, 2},
+                            {97, 300, 33, 0},  {130, 769, 17, 5},  {7, 40, 770, 0},  {67, 70, 1600, 1},
+                            {193, 20, 50, 0}};
     std::mt19937_64 rng(15);
     std::uniform_real_distribution<double> u(-1, 1);
     std::uniform_int_distribution<int> pick(0, 9);
