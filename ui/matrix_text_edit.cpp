@@ -59,23 +59,53 @@ QValidator::State HalfWidthValidator::validate(QString& input, int&) const {
 MatrixTextEdit::MatrixTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Numbers are Latin text: an input method starts in its Latin mode.
     setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
+    // Every change of the widget's text that is not a replacement of ours
+    // (typing, pasting, undo and redo, an input method, a drop, a direct
+    // setPlainText) leaves the kept text out of date.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+        if (!replacing_ && !held_) stale_ = true;
+    });
 }
 
-bool MatrixTextEdit::tooLargeToShow(std::string_view text) {
+namespace {
+
+struct Scan {
+    bool tooLarge = false;
+    // Plain ASCII whose line ends are all CR LF: the widget shows it and gives
+    // it back byte for byte, so the kept text can be the text itself.
+    bool sameInWidget = true;
+};
+
+Scan scan(std::string_view text) {
+    Scan s;
     std::size_t lines = 0, run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
-        if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-            if (++lines > kMaxLines) return true;
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') continue;  // the LF ends the line
+            if (c == '\r' || i == 0 || text[i - 1] != '\r') s.sameInWidget = false;
+            if (++lines > kMaxLines) return {true, false};
             run = 0;
-        } else if (c != '\r' && ++run > kMaxLine) {
-            return true;
+        } else {
+            if (static_cast<unsigned char>(c) >= 0x80) s.sameInWidget = false;
+            if (++run > kMaxLine) return {true, false};
         }
     }
-    return false;
+    return s;
 }
 
-std::string MatrixTextEdit::fullText() const { return held_ ? *held_ : fromWidgetText(toPlainText()); }
+}  // namespace
+
+bool MatrixTextEdit::tooLargeToShow(std::string_view text) { return scan(text).tooLarge; }
+
+const std::string& MatrixTextEdit::fullText() const {
+    if (stale_) {
+        text_ = fromWidgetText(toPlainText());
+        stale_ = false;
+    }
+    return text_;
+}
 
 void MatrixTextEdit::forgetHistory() {
     document()->clearUndoRedoStacks();
@@ -84,45 +114,76 @@ void MatrixTextEdit::forgetHistory() {
     lastSteps_ = -1;
 }
 
-void MatrixTextEdit::setFullText(std::string_view text, unsigned group) {
-    if (tooLargeToShow(text)) {
-        held_.emplace(text);
+void MatrixTextEdit::replaceShown(const std::function<void()>& replace) {
+    struct Replacing {
+        bool& on;
+        explicit Replacing(bool& flag) : on(flag) { on = true; }
+        ~Replacing() { on = false; }
+    } guard(replacing_);
+    stale_ = true;  // until the caller has kept the new text
+    replace();
+}
+
+void MatrixTextEdit::setFullText(std::string&& text, unsigned group) {
+    const Scan s = scan(text);
+    // What is kept after the replacement: the text itself where the widget
+    // gives it back unchanged, else the widget's text at the next read.
+    auto keep = [&] {
+        if (s.sameInWidget) {
+            text_ = std::move(text);
+            stale_ = false;
+        } else {
+            text_.clear();
+            stale_ = true;
+        }
+    };
+    if (s.tooLarge) {
+        const QString notice = QStringLiteral("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
+                                              "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
+                                   .arg(static_cast<qulonglong>(text.size()));
         setReadOnly(true);
-        setPlainText(QStringLiteral("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
-                                    "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
-                         .arg(static_cast<qulonglong>(text.size())));
+        replaceShown([&] { setPlainText(notice); });
         forgetHistory();
+        held_ = true;
+        text_ = std::move(text);
+        stale_ = false;
         return;
     }
+    if (!held_ && !stale_ && s.sameInWidget && text == text_) return;  // nothing to replace
     const QString now = toWidgetText(text);
     if (held_) {  // the notice is not part of any history
-        held_.reset();
+        held_ = false;
         setReadOnly(false);
-        setPlainText(now);
+        replaceShown([&] { setPlainText(now); });
         forgetHistory();
+        keep();
         return;
     }
     QTextDocument* doc = document();
     const qsizetype before = doc->characterCount() - 1;
-    if (before == now.size() && toPlainText() == now) return;  // nothing to replace
+    if ((stale_ || !s.sameInWidget) && before == now.size() && toPlainText() == now) return;  // nothing to replace
     const std::size_t cost = (static_cast<std::size_t>(before) + static_cast<std::size_t>(now.size())) * sizeof(QChar);
     if (cost > kUndoStepLimit) {
-        setPlainText(now);
+        replaceShown([&] { setPlainText(now); });
         forgetHistory();
+        keep();
         return;
     }
     if (undoBytes_ + cost > kUndoBudget) forgetHistory();
-    QTextCursor cursor(doc);
-    if (group != 0 && group == lastGroup_ && doc->availableUndoSteps() == lastSteps_)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    if (now.isEmpty())
-        cursor.removeSelectedText();
-    else
-        cursor.insertText(now);
-    cursor.endEditBlock();
+    replaceShown([&] {
+        QTextCursor cursor(doc);
+        if (group != 0 && group == lastGroup_ && doc->availableUndoSteps() == lastSteps_)
+            cursor.joinPreviousEditBlock();
+        else
+            cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        if (now.isEmpty())
+            cursor.removeSelectedText();
+        else
+            cursor.insertText(now);
+        cursor.endEditBlock();
+    });
+    keep();
     undoBytes_ += cost;
     lastGroup_ = group;
     lastSteps_ = doc->availableUndoSteps();
