@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstdint>
+#include <cstring>
 
 #include "ui/qt_desk.h"
 #include "ui/report_menu.h"
@@ -74,25 +76,59 @@ struct Scan {
     // Plain ASCII whose line ends are all CR LF: the widget shows it and gives
     // it back byte for byte, so the kept text can be the text itself.
     bool sameInWidget = true;
+    std::size_t lineEnds = 0;  // CR LF pairs, when sameInWidget
 };
 
 Scan scan(std::string_view text) {
     Scan s;
     std::size_t lines = 0, run = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    for (std::size_t i = 0; i < n;) {
+        // Eight bytes at a time while there is no line end and no byte beyond ASCII.
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if ((w & kHighs) == 0 && !hasZeroByte(w ^ (kOnes * '\r')) && !hasZeroByte(w ^ (kOnes * '\n'))) {
+                run += 8;
+                if (run > kMaxLine) return {true, false, 0};
+                i += 8;
+                continue;
+            }
+        }
         const char c = text[i];
         if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') continue;  // the LF ends the line
-            if (c == '\r' || i == 0 || text[i - 1] != '\r') s.sameInWidget = false;
-            if (++lines > kMaxLines) return {true, false};
-            run = 0;
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+                ++s.lineEnds;  // the LF ends the line
+            } else {
+                if (c == '\r' || i == 0 || text[i - 1] != '\r') s.sameInWidget = false;
+                if (++lines > kMaxLines) return {true, false, 0};
+                run = 0;
+            }
         } else {
             if (static_cast<unsigned char>(c) >= 0x80) s.sameInWidget = false;
-            if (++run > kMaxLine) return {true, false};
+            if (++run > kMaxLine) return {true, false, 0};
         }
+        ++i;
     }
     return s;
+}
+
+// The widget's form of a text that is ASCII with CR LF line ends only: each
+// byte widened, each CR dropped.
+QString asciiWidgetText(std::string_view text, std::size_t lineEnds) {
+    QString out(static_cast<qsizetype>(text.size() - lineEnds), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+        const char* stop = cr ? cr : end;
+        for (; p != stop; ++p) *o++ = static_cast<unsigned char>(*p);
+        if (cr) ++p;
+    }
+    return out;
 }
 
 }  // namespace
@@ -150,7 +186,7 @@ void MatrixTextEdit::setFullText(std::string&& text, unsigned group) {
         return;
     }
     if (!held_ && !stale_ && s.sameInWidget && text == text_) return;  // nothing to replace
-    const QString now = toWidgetText(text);
+    const QString now = s.sameInWidget ? asciiWidgetText(text, s.lineEnds) : toWidgetText(text);
     if (held_) {  // the notice is not part of any history
         held_ = false;
         setReadOnly(false);
