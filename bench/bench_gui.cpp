@@ -227,10 +227,11 @@ void printHeader() {
     std::printf("%-22s %30s (%s)   %30s (%s)\n", "", "CPU ms", stat, "wall ms", stat);
 }
 
+// goalMs: the goal of the "after" figure; none when it is 1e9.
 void printRow(const Row& r, double goalMs) {
     std::printf("%-22s %9.1f %9.1f %9.1f %6.2fx   %9.1f %9.1f %9.1f %6.2fx  %s%s\n", r.name.c_str(), r.cpu[0] * 1e3,
                 r.cpu[1] * 1e3, r.cpu[2] * 1e3, r.cpu[1] / r.cpu[2], r.wall[0] * 1e3, r.wall[1] * 1e3,
-                r.wall[2] * 1e3, r.wall[1] / r.wall[2], r.cpu[2] * 1e3 <= goalMs ? "ok" : "OVER",
+                r.wall[2] * 1e3, r.wall[1] / r.wall[2], goalMs >= 1e9 ? "" : r.cpu[2] * 1e3 <= goalMs ? "ok" : "OVER",
                 r.paints > 0 ? "" : " (no repaint)");
     std::fflush(stdout);
 }
@@ -337,6 +338,29 @@ int main(int argc, char** argv) {
             "cmdTrans 1000x1000", programs, reps, [&](Instance& in) { in.p->setTextA(a); },
             [](Instance& in) { in.click("frmMain.cmdTrans"); });
         printRow(row, 400);
+
+        // The display of such a result beside the writing of its text: B gets a
+        // 1000 x 1000 text (a command's setText, then every event handled),
+        // against matText writing that text from the numbers in a store.
+        const std::string b = matrixText(1000, 1000, 4, false);
+        Store numbers("bench");
+        numbers.replace(1000, 1000);
+        readMatrixText(b, numbers, core.ws.rowB, core.ws.colB, ReadRule::C, 0, 0);
+        std::vector<double> write;
+        const Row show = compare(
+            "show B 1000x1000", programs, reps,
+            [&](Instance& in) {
+                in.p->setTextB("");
+                if (in.kind == Variant::Core) {
+                    const double c0 = cpuSeconds();
+                    const std::string text = matText(numbers, 0, 999, 0, 999);
+                    write.push_back(cpuSeconds() - c0);
+                }
+            },
+            [&](Instance& in) { in.p->runCommand([&](Program& p, int) { p.setTextB(b); }); });
+        printRow(show, 1e9);
+        std::printf("# writing that text (matText): %.1f ms CPU; showing it costs %.1fx that before, %.1fx now\n",
+                    median(write) * 1e3, show.cpu[1] / median(write), show.cpu[2] / median(write));
     }
 
     std::printf("# 200 x 200 A and B (%zu bytes each); goal 50 ms\n", matrixText(200, 200, 2, true).size());
