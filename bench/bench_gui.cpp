@@ -9,7 +9,9 @@
 //   before - the desktop with the text areas as they were before they kept
 //            their text (bench/gui_baseline.cpp): whole-text conversions;
 //   after  - the desktop as it is.
-// Figures are medians of process CPU time and of wall time per click.
+// Figures are medians of process CPU time and of wall time per click; ratio is
+// before / after. "(no repaint)" marks a command that changed no text area
+// (it writes only the memory register, shows a box, or only reads).
 //
 //   bench_gui [--reps N] [--only NAME] [--messages] [--after-only] [--min]
 // (--messages: the message boxes each command showed on the desktop;
@@ -248,6 +250,7 @@ struct Command {
     const char* box = nullptr;     // the box typed into before Enter, and its text
     const char* boxText = nullptr;
     Shape a{}, b{};  // of A and B: 200 x 200 unless the command reads another shape
+    const char* emptied = nullptr;  // the area emptied after the click before (what RM fills again)
 };
 
 // Every command button of the main window, on 200 x 200 matrices in A and B,
@@ -276,7 +279,7 @@ const Command kCommands[] = {
     {"frmMain.cmdStd"},
     {"frmMain.cmdAEq", Command::Click, nullptr, nullptr, nullptr, kRow},
     {"frmMain.cmdAM"},
-    {"frmMain.cmdMA", Command::Click, "frmMain.cmdAM"},
+    {"frmMain.cmdMA", Command::Click, "frmMain.cmdAM", nullptr, nullptr, {}, {}, "frmMain.rtxtA"},
     {"frmMain.cmdADel"},
     {"frmMain.cmdExch"},
     {"frmMain.cmdProduct"},
@@ -287,7 +290,7 @@ const Command kCommands[] = {
     {"frmMain.cmdHermite", Command::Click, nullptr, nullptr, nullptr, kTwoColumns, kTwoColumns},
     {"frmMain.cmdGram"},
     {"frmMain.cmdBM"},
-    {"frmMain.cmdMB", Command::Click, "frmMain.cmdBM"},
+    {"frmMain.cmdMB", Command::Click, "frmMain.cmdBM", nullptr, nullptr, {}, {}, "frmMain.rtxtB"},
     {"frmMain.cmdBDel"},
     {"frmMain.cmdOpenC"},
     {"frmMain.cmdRegLine", Command::Click, nullptr, nullptr, nullptr, kColumn, kColumn},
@@ -378,6 +381,7 @@ int main(int argc, char** argv) {
             if (in.p->loaded("frmC")) in.p->setTextC("");
             if (c.before) in.click(c.before);
             if (c.box) in.p->setText(c.box, c.boxText);
+            if (c.emptied) in.p->setText(c.emptied, "");
         };
         if (!c.before || std::strcmp(c.before, "frmMain.cmdN") != 0) {
             prepare(after);
