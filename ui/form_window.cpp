@@ -189,7 +189,11 @@ void FormWindow::build() {
             case Kind::TextArea: {
                 auto* e = new MatrixTextEdit(client_);
                 e->setLineWrapMode(QPlainTextEdit::NoWrap);
-                e->setFont(gothicFont(c.fontPt));
+                // Numbers need no shaping (no ligatures, no kerning): laying out and
+                // drawing the long lines of a large matrix then costs half as much.
+                QFont f = gothicFont(c.fontPt);
+                f.setStyleStrategy(QFont::PreferNoShaping);
+                e->setFont(f);
                 e->setTabStopDistance(twipsToPixels(720));
                 widget = e;
                 break;

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstdint>
+#include <cstring>
 
 #include "ui/qt_desk.h"
 #include "ui/report_menu.h"
@@ -59,23 +61,87 @@ QValidator::State HalfWidthValidator::validate(QString& input, int&) const {
 MatrixTextEdit::MatrixTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Numbers are Latin text: an input method starts in its Latin mode.
     setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
+    // Every change of the widget's text that is not a replacement of ours
+    // (typing, pasting, undo and redo, an input method, a drop, a direct
+    // setPlainText) leaves the kept text out of date.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+        if (!replacing_ && !held_) stale_ = true;
+    });
 }
 
-bool MatrixTextEdit::tooLargeToShow(std::string_view text) {
+namespace {
+
+struct Scan {
+    bool tooLarge = false;
+    // Plain ASCII whose line ends are all CR LF: the widget shows it and gives
+    // it back byte for byte, so the kept text can be the text itself.
+    bool sameInWidget = true;
+    std::size_t lineEnds = 0;  // CR LF pairs, when sameInWidget
+};
+
+Scan scan(std::string_view text) {
+    Scan s;
     std::size_t lines = 0, run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-            if (++lines > kMaxLines) return true;
-            run = 0;
-        } else if (c != '\r' && ++run > kMaxLine) {
-            return true;
+    const std::size_t n = text.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    for (std::size_t i = 0; i < n;) {
+        // Eight bytes at a time while there is no line end and no byte beyond ASCII.
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if ((w & kHighs) == 0 && !hasZeroByte(w ^ (kOnes * '\r')) && !hasZeroByte(w ^ (kOnes * '\n'))) {
+                run += 8;
+                if (run > kMaxLine) return {true, false, 0};
+                i += 8;
+                continue;
+            }
         }
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+                ++s.lineEnds;  // the LF ends the line
+            } else {
+                if (c == '\r' || i == 0 || text[i - 1] != '\r') s.sameInWidget = false;
+                if (++lines > kMaxLines) return {true, false, 0};
+                run = 0;
+            }
+        } else {
+            if (static_cast<unsigned char>(c) >= 0x80) s.sameInWidget = false;
+            if (++run > kMaxLine) return {true, false, 0};
+        }
+        ++i;
     }
-    return false;
+    return s;
 }
 
-std::string MatrixTextEdit::fullText() const { return held_ ? *held_ : fromWidgetText(toPlainText()); }
+// The widget's form of a text that is ASCII with CR LF line ends only: each
+// byte widened, each CR dropped.
+QString asciiWidgetText(std::string_view text, std::size_t lineEnds) {
+    QString out(static_cast<qsizetype>(text.size() - lineEnds), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+        const char* stop = cr ? cr : end;
+        for (; p != stop; ++p) *o++ = static_cast<unsigned char>(*p);
+        if (cr) ++p;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool MatrixTextEdit::tooLargeToShow(std::string_view text) { return scan(text).tooLarge; }
+
+const std::string& MatrixTextEdit::fullText() const {
+    if (stale_) {
+        text_ = fromWidgetText(toPlainText());
+        stale_ = false;
+    }
+    return text_;
+}
 
 void MatrixTextEdit::forgetHistory() {
     document()->clearUndoRedoStacks();
@@ -84,45 +150,76 @@ void MatrixTextEdit::forgetHistory() {
     lastSteps_ = -1;
 }
 
-void MatrixTextEdit::setFullText(std::string_view text, unsigned group) {
-    if (tooLargeToShow(text)) {
-        held_.emplace(text);
+void MatrixTextEdit::replaceShown(const std::function<void()>& replace) {
+    struct Replacing {
+        bool& on;
+        explicit Replacing(bool& flag) : on(flag) { on = true; }
+        ~Replacing() { on = false; }
+    } guard(replacing_);
+    stale_ = true;  // until the caller has kept the new text
+    replace();
+}
+
+void MatrixTextEdit::setFullText(std::string&& text, unsigned group) {
+    const Scan s = scan(text);
+    // What is kept after the replacement: the text itself where the widget
+    // gives it back unchanged, else the widget's text at the next read.
+    auto keep = [&] {
+        if (s.sameInWidget) {
+            text_ = std::move(text);
+            stale_ = false;
+        } else {
+            text_.clear();
+            stale_ = true;
+        }
+    };
+    if (s.tooLarge) {
+        const QString notice = QStringLiteral("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
+                                              "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
+                                   .arg(static_cast<qulonglong>(text.size()));
         setReadOnly(true);
-        setPlainText(QStringLiteral("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
-                                    "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
-                         .arg(static_cast<qulonglong>(text.size())));
+        replaceShown([&] { setPlainText(notice); });
         forgetHistory();
+        held_ = true;
+        text_ = std::move(text);
+        stale_ = false;
         return;
     }
-    const QString now = toWidgetText(text);
+    if (!held_ && !stale_ && s.sameInWidget && text == text_) return;  // nothing to replace
+    const QString now = s.sameInWidget ? asciiWidgetText(text, s.lineEnds) : toWidgetText(text);
     if (held_) {  // the notice is not part of any history
-        held_.reset();
+        held_ = false;
         setReadOnly(false);
-        setPlainText(now);
+        replaceShown([&] { setPlainText(now); });
         forgetHistory();
+        keep();
         return;
     }
     QTextDocument* doc = document();
     const qsizetype before = doc->characterCount() - 1;
-    if (before == now.size() && toPlainText() == now) return;  // nothing to replace
+    if ((stale_ || !s.sameInWidget) && before == now.size() && toPlainText() == now) return;  // nothing to replace
     const std::size_t cost = (static_cast<std::size_t>(before) + static_cast<std::size_t>(now.size())) * sizeof(QChar);
     if (cost > kUndoStepLimit) {
-        setPlainText(now);
+        replaceShown([&] { setPlainText(now); });
         forgetHistory();
+        keep();
         return;
     }
     if (undoBytes_ + cost > kUndoBudget) forgetHistory();
-    QTextCursor cursor(doc);
-    if (group != 0 && group == lastGroup_ && doc->availableUndoSteps() == lastSteps_)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    if (now.isEmpty())
-        cursor.removeSelectedText();
-    else
-        cursor.insertText(now);
-    cursor.endEditBlock();
+    replaceShown([&] {
+        QTextCursor cursor(doc);
+        if (group != 0 && group == lastGroup_ && doc->availableUndoSteps() == lastSteps_)
+            cursor.joinPreviousEditBlock();
+        else
+            cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        if (now.isEmpty())
+            cursor.removeSelectedText();
+        else
+            cursor.insertText(now);
+        cursor.endEditBlock();
+    });
+    keep();
     undoBytes_ += cost;
     lastGroup_ = group;
     lastSteps_ = doc->availableUndoSteps();

@@ -7,12 +7,17 @@
 // A text set by a command is one step of the area's undo history (Ctrl+Z,
 // Ctrl+Shift+Z), within a bounded amount of memory. Full-width forms of the
 // characters of a number are converted as they are typed or pasted.
+//
+// The area keeps its text in the form the commands read it (UTF-8 with CR LF
+// line ends) beside the widget's own: a command reads and writes that string
+// without converting the whole text, and an edit in the widget (typing,
+// pasting, undo, an input method, a drop) only marks it out of date, to be
+// made again from the widget at the next read.
 
 #include <QPlainTextEdit>
 #include <QValidator>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,12 +44,13 @@ public:
     explicit MatrixTextEdit(QWidget* parent = nullptr);
 
     // The text with CR LF line ends.
-    std::string fullText() const;
+    const std::string& fullText() const;
     // Replaces the whole text. Replacements with the same non-zero group (one
     // command) form a single undo step.
-    void setFullText(std::string_view text, unsigned group = 0);
+    void setFullText(std::string_view text, unsigned group = 0) { setFullText(std::string(text), group); }
+    void setFullText(std::string&& text, unsigned group = 0);
     // Whether the text is held but not shown.
-    bool holding() const { return held_.has_value(); }
+    bool holding() const { return held_; }
 
     // What a drop of local files does (their paths); without it such a drop is refused.
     void setFileDropHandler(std::function<void(const QStringList&)> handler) { fileDrop_ = std::move(handler); }
@@ -72,9 +78,14 @@ protected:
 private:
     void insertText(const QMimeData* source);
     void forgetHistory();
+    // Replaces the widget's text; the change is not an edit of the user.
+    void replaceShown(const std::function<void()>& replace);
 
     std::function<void(const QStringList&)> fileDrop_;
-    std::optional<std::string> held_;
+    mutable std::string text_;  // the text with CR LF line ends, or the held text
+    mutable bool stale_ = false;  // the widget was edited after text_ was made
+    bool held_ = false;
+    bool replacing_ = false;  // replaceShown is running
     std::size_t undoBytes_ = 0;  // bytes of the replacements in the history
     unsigned lastGroup_ = 0;     // group of the last replacement
     int lastSteps_ = -1;         // undo steps right after that replacement

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpacerItem>
+#include <cstring>
 #include <memory>
 
 #include "core/program.h"
@@ -37,15 +38,40 @@ QFont gothicFont(double pointSize) {
 
 QString toWidgetText(std::string_view text) {
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.find('\r') == std::string_view::npos) return s;
+    // CR LF and a lone CR become LF, in place.
+    QChar* d = s.data();
+    const qsizetype n = s.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == u'\r') {
+            d[out++] = u'\n';
+            if (i + 1 < n && d[i + 1] == u'\n') ++i;
+        } else {
+            d[out++] = d[i];
+        }
+    }
+    s.truncate(out);
     return s;
 }
 
 std::string fromWidgetText(const QString& text) {
-    QString s = text;
-    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return s.toStdString();
+    const QByteArray utf8 = text.toUtf8();
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(utf8.size() + text.count(u'\n')));
+    while (p != end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (!lf) {
+            out.append(p, end);
+            break;
+        }
+        out.append(p, lf);
+        out += "\r\n";
+        p = lf + 1;
+    }
+    return out;
 }
 
 namespace {
