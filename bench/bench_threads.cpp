@@ -17,6 +17,7 @@
 #include "core/mattext.h"
 #include "core/parallel.h"
 #include "core/program.h"
+#include "fourier/fourier.h"
 
 using namespace velmora;
 
@@ -90,6 +91,47 @@ void paired(benchmark::State& state, const char* control, int rowsA, int colsA, 
     state.counters["2 threads ms"] = median(two) * 1e3;
     state.counters["speed-up"] = median(ratio);
 }
+
+// The transform's double sum alone (no text), paired the same way.
+void BM_dftDefinition(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> x(n), y(n), re[2], im[2];
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int j = 0; j < n; ++j) {
+        x[j] = u(rng);
+        y[j] = u(rng);
+    }
+    std::vector<double> one, two, ratio;
+    bool same = true;
+    for (auto _ : state) {
+        double seconds[2] = {0, 0};
+        const int first = static_cast<int>(ratio.size() % 2);
+        for (int k = 0; k < 2; ++k) {
+            const int t = (first + k) % 2;
+            parallel::setThreads(t + 1);
+            re[t].assign(n, 0);
+            im[t].assign(n, 0);
+            const auto t0 = std::chrono::steady_clock::now();
+            velmora::dftDefinition(x.data(), y.data(), n, false, re[t].data(), im[t].data());
+            seconds[t] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        same = same && re[0] == re[1] && im[0] == im[1];
+        one.push_back(seconds[0]);
+        two.push_back(seconds[1]);
+        ratio.push_back(seconds[0] / seconds[1]);
+        state.SetIterationTime(seconds[0] + seconds[1]);
+    }
+    parallel::setThreads(0);
+    if (!same) state.SkipWithError("one thread and two gave different sums");
+    state.counters["1 thread ms"] = median(one) * 1e3;
+    state.counters["2 threads ms"] = median(two) * 1e3;
+    state.counters["speed-up"] = median(ratio);
+}
+BENCHMARK(BM_dftDefinition)
+    ->Arg(32)->Arg(64)->Arg(96)->Arg(128)->Arg(181)->Arg(182)->Arg(256)->Arg(500)->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Transforms of an n x 2 complex sequence, the fluctuation of an n x 1 column.
 void BM_fourie(benchmark::State& st) { paired(st, "frmMain.cmdFourie", st.range(0), 2, 0, 0); }
