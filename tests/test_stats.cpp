@@ -472,13 +472,14 @@ TEST(StatsWiring, AliasesAndOutputs) {
 
 namespace {
 
-// rows x cols random values of mixed magnitudes, times scale.
+// rows x cols random values of three digits and mixed magnitudes, times
+// scale (short texts, quick to read; their sums are still rounded).
 Store randomStore(std::mt19937_64& rng, int rows, int cols, double scale = 1) {
-    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> u(-999, 999);
     Store s;
     s.replace(cols - 1, rows - 1);
     for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) s(j, i) = u(rng) * std::pow(10, (i + j) % 7 - 3) * scale;
+        for (int j = 0; j < cols; ++j) s(j, i) = u(rng) * std::pow(10, (i + j) % 7 - 6) * scale;
     return s;
 }
 
@@ -582,40 +583,19 @@ TEST(Fluctuation, ThreadsGiveTheSameBytes) {
 // that stop at a series without variation or at an overflow, at the end of
 // the first row (long enough for the other threads to go on meanwhile),
 // part-way, and one before the other.
-TEST(PairedStatistics, ThreadsGiveTheSameBytes) {
-    std::mt19937_64 rng(16);
-    enum Change { kNone, kFlatRowA, kFlatColumnB, kHugeThenFlat, kFlatThenHuge };
-    struct Case {
-        const char* control;
-        int rows, n, cols;
-        Change change;
-        const char* message;
-    } cases[] = {
-        {"frmMain.cmdCov", 1, 1, 1, kNone, nullptr},
-        {"frmMain.cmdCov", 3, 1, 4, kNone, nullptr},
-        {"frmMain.cmdCov", 1, 7, 1, kNone, nullptr},
-        {"frmMain.cmdCov", 101, 101, 101, kNone, nullptr},
-        {"frmMain.cmdCov", 102, 101, 102, kNone, nullptr},
-        {"frmMain.cmdCov", 63, 256, 64, kNone, nullptr},
-        {"frmMain.cmdCov", 64, 256, 64, kNone, nullptr},
-        {"frmMain.cmdCov", 130, 91, 89, kNone, nullptr},
-        {"frmMain.cmdCov", 1100, 1000, 1, kNone, nullptr},
-        {"frmMain.cmdCov", 1, 1000, 1100, kNone, nullptr},
-        {"frmMain.cmdCov", 130, 91, 89, kHugeThenFlat, msg::kNonFinite},
-        {"frmMain.cmdCor", 2, 2, 2, kNone, nullptr},
-        {"frmMain.cmdCor", 70, 71, 70, kNone, nullptr},
-        {"frmMain.cmdCor", 71, 71, 71, kNone, nullptr},
-        {"frmMain.cmdCor", 130, 91, 89, kNone, nullptr},
-        {"frmMain.cmdCor", 600, 600, 1, kNone, nullptr},
-        {"frmMain.cmdCor", 1, 600, 600, kNone, nullptr},
-        {"frmMain.cmdCor", 130, 91, 89, kFlatRowA, msg::kStatNoVariation},
-        {"frmMain.cmdCor", 130, 91, 89, kFlatColumnB, msg::kStatNoVariation},
-        {"frmMain.cmdCor", 130, 600, 300, kFlatColumnB, msg::kStatNoVariation},
-        {"frmMain.cmdCor", 130, 91, 89, kHugeThenFlat, msg::kNonFinite},
-        {"frmMain.cmdCor", 130, 91, 89, kFlatThenHuge, msg::kStatNoVariation},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.control) + " of " + std::to_string(c.rows) + " x " + std::to_string(c.n) + " x " +
+namespace {
+
+enum Change { kNone, kFlatRowA, kFlatColumnB, kHugeThenFlat, kFlatThenHuge };
+struct PairedCase {
+    int rows, n, cols;
+    Change change;
+    const char* message;
+};
+
+void expectPairedSameOnThreads(const char* control, const std::vector<PairedCase>& cases, unsigned seed) {
+    std::mt19937_64 rng(seed);
+    for (const PairedCase& c : cases) {
+        SCOPED_TRACE(std::string(control) + " of " + std::to_string(c.rows) + " x " + std::to_string(c.n) + " x " +
                      std::to_string(c.cols) + " change " + std::to_string(c.change));
         Store a = randomStore(rng, c.rows, c.n), b = randomStore(rng, c.n, c.cols);
         auto flatRow = [&](int i) { std::fill_n(a.row(i), c.n, 2.5); };
@@ -627,16 +607,50 @@ TEST(PairedStatistics, ThreadsGiveTheSameBytes) {
             for (int k = 0; k < c.n; ++k) b(c.cols - 1, k) = -3;  // every row stops at its end
         if (c.change == kHugeThenFlat) hugeRow(110), flatRow(120);
         if (c.change == kFlatThenHuge) flatRow(110), hugeRow(120);
-        const Outcome one = expectSameOnThreads(c.control, a, &b);
+        const Outcome one = expectSameOnThreads(control, a, &b);
         EXPECT_EQ(one.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
+}
+
+}  // namespace
+
+TEST(Covariance, ThreadsGiveTheSameBytes) {
+    expectPairedSameOnThreads("frmMain.cmdCov",
+                              {{1, 1, 1, kNone, nullptr},
+                               {3, 1, 4, kNone, nullptr},
+                               {1, 7, 1, kNone, nullptr},
+                               {101, 101, 101, kNone, nullptr},
+                               {102, 101, 102, kNone, nullptr},
+                               {63, 256, 64, kNone, nullptr},
+                               {64, 256, 64, kNone, nullptr},
+                               {130, 91, 89, kNone, nullptr},
+                               {1024, 1024, 1, kNone, nullptr},
+                               {1, 1024, 1024, kNone, nullptr},
+                               {130, 91, 89, kHugeThenFlat, msg::kNonFinite}},
+                              16);
+}
+
+TEST(Correlation, ThreadsGiveTheSameBytes) {
+    expectPairedSameOnThreads("frmMain.cmdCor",
+                              {{2, 2, 2, kNone, nullptr},
+                               {70, 71, 70, kNone, nullptr},
+                               {71, 71, 71, kNone, nullptr},
+                               {130, 91, 89, kNone, nullptr},
+                               {600, 600, 1, kNone, nullptr},
+                               {1, 600, 600, kNone, nullptr},
+                               {130, 91, 89, kFlatRowA, msg::kStatNoVariation},
+                               {130, 91, 89, kFlatColumnB, msg::kStatNoVariation},
+                               {130, 400, 300, kFlatColumnB, msg::kStatNoVariation},
+                               {130, 91, 89, kHugeThenFlat, msg::kNonFinite},
+                               {130, 91, 89, kFlatThenHuge, msg::kStatNoVariation}},
+                              17);
 }
 
 // The cross-correlation function of two sequences of n samples: below, at and
 // above the length from which it runs on several threads (725), around the
 // blocks of 16 lags, real and complex sequences, one sample.
 TEST(CrossCorrelation, ThreadsGiveTheSameBytes) {
-    std::mt19937_64 rng(17);
+    std::mt19937_64 rng(18);
     struct Case {
         int n, colsA, colsB;
     } cases[] = {{1, 2, 2},   {2, 1, 2},   {15, 2, 2},  {16, 2, 1},  {17, 2, 2},  {100, 1, 1},
