@@ -129,7 +129,11 @@ void BM_dftDefinition(benchmark::State& state) {
     state.counters["speed-up"] = median(ratio);
 }
 BENCHMARK(BM_dftDefinition)
-    ->Arg(32)->Arg(64)->Arg(96)->Arg(128)->Arg(181)->Arg(182)->Arg(256)->Arg(500)->Arg(2000)
+    ->Arg(128)
+    ->Arg(182)
+    ->Arg(256)
+    ->Arg(500)
+    ->Arg(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -138,14 +142,14 @@ void BM_fourie(benchmark::State& st) { paired(st, "frmMain.cmdFourie", st.range(
 void BM_finv(benchmark::State& st) { paired(st, "frmMain.cmdFInv", st.range(0), 2, 0, 0); }
 void BM_power(benchmark::State& st) { paired(st, "frmMain.cmdPower", st.range(0), 2, 0, 0); }
 void BM_fluc(benchmark::State& st) { paired(st, "frmMain.cmdFluc", st.range(0), 1, 0, 0); }
-BENCHMARK(BM_fourie)->Arg(32)->Arg(64)->Arg(128)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fourie)->Arg(128)->Arg(256)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_finv)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_power)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_fluc)->Arg(32)->Arg(64)->Arg(128)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fluc)->Arg(128)->Arg(256)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Cross-correlation of two n x 2 sequences.
 void BM_corfunc(benchmark::State& st) { paired(st, "frmMain.cmdCorFunc", st.range(0), 2, st.range(0), 2); }
-BENCHMARK(BM_corfunc)->Arg(256)->Arg(512)->Arg(1024)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_corfunc)->Arg(512)->Arg(1024)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Covariance and correlation matrix of (rows x n) and (n x cols): {rows, n, cols}.
 void BM_cov(benchmark::State& st) { paired(st, "frmMain.cmdCov", st.range(0), st.range(1), st.range(1), st.range(2)); }
@@ -153,21 +157,51 @@ void BM_cor(benchmark::State& st) { paired(st, "frmMain.cmdCor", st.range(0), st
 BENCHMARK(BM_cov)
     ->Args({100, 100, 100})
     ->Args({300, 300, 300})
-    ->Args({1000, 1000, 4})
     ->Args({500, 500, 500})
+    ->Args({200, 2000, 200})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cor)
-    ->Args({64, 64, 64})
     ->Args({100, 100, 100})
     ->Args({300, 300, 300})
-    ->Args({500, 500, 500})
+    ->Args({200, 2000, 200})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Left on one thread (memory-bound, a small share of the command): the row
-// statistics of a rows x cols matrix, for the record.
-void BM_var(benchmark::State& st) { paired(st, "frmMain.cmdVar", st.range(0), st.range(1), 0, 0); }
-BENCHMARK(BM_var)->Args({1000, 1000})->UseManualTime()->Unit(benchmark::kMillisecond);
+// Left on one thread: the mean, variance and standard deviation of the rows
+// of a rows x cols matrix. The variance command beside the same arithmetic on
+// values already in memory ("share" = arithmetic / command): reading the text
+// is nearly all of the command, so threads could save a few per cent at most.
+void BM_varShare(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
+    Session s(rows, cols);
+    const std::string a = randomText(rows, cols, 1);
+    s.p.setTextA(a);
+    s.p.setMatA();
+    std::vector<double> command, arithmetic;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        s.p.setTextA(a);
+        s.p.dispatch("frmMain.cmdVar", Event::Click);
+        command.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        t0 = std::chrono::steady_clock::now();
+        double total = 0;
+        for (int i = 0; i < rows; ++i) {  // as the command does it: the mean, then the squares
+            const double* r = s.ws.MatA.row(i);
+            double sum = 0, v = 0;
+            for (int j = 0; j < cols; ++j) sum = sum + r[j];
+            const double m = sum / cols;
+            for (int j = 0; j < cols; ++j) v = v + (r[j] - m) * (r[j] - m);
+            total = total + v / cols;
+        }
+        benchmark::DoNotOptimize(total);
+        arithmetic.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(command.back() + arithmetic.back());
+    }
+    state.counters["command ms"] = median(command) * 1e3;
+    state.counters["arithmetic ms"] = median(arithmetic) * 1e3;
+    state.counters["share"] = median(arithmetic) / median(command);
+}
+BENCHMARK(BM_varShare)->Args({1000, 1000})->Args({100, 10000})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

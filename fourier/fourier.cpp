@@ -24,8 +24,10 @@ constexpr double kPi = 3.14159265358979;  // the program's 15-digit pi
 
 // Outputs of the sum a thread takes at a time.
 constexpr int kDftOutputs = 8;
-// What one term (a sine, a cosine and four products) costs in multiply-adds,
-// measured, for the pool's threshold.
+// One term (a sine, a cosine and four products) counted as this many
+// multiply-adds against the pool's threshold: the sums go to several threads
+// from n = 182 on, about half a millisecond of work on one thread, where two
+// threads measured 1.3-1.6 times faster.
 constexpr double kDftTermWork = 32;
 
 // Outputs k0..k1-1 of the double sum.

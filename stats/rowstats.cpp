@@ -21,8 +21,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;  // the program's 15-digit pi
 
-// Outputs of the spectrum a thread takes at a time, and what one term (a
-// sine, a cosine, two products) costs in multiply-adds, for the pool's
+// Outputs of the spectrum a thread takes at a time, and one term (a sine, a
+// cosine, two products) counted in multiply-adds against the pool's
 // threshold: as for the Fourier transform.
 constexpr int kDftOutputs = 8;
 constexpr double kDftTermWork = 32;

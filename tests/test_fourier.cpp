@@ -312,10 +312,10 @@ TEST(Fourier, StoppedOnSeveralThreads) {
     ThreadsRestored restore;
     parallel::setThreads(2);
     std::mt19937_64 rng(16);
-    const std::string big = randomText(rng, 3000, 2);  // well over the first report's 20 ms
+    const std::string big = randomText(rng, 4000, 2);  // well over the first report's 20 ms
     const std::string small = randomText(rng, 400, 2);
     Desktop d;
-    makeRoom(d, 3000);
+    makeRoom(d, 4000);
     volatile std::sig_atomic_t flag = 1;
     d.desk.watchInterrupt(&flag);
     d.setB("keep");
@@ -331,7 +331,7 @@ TEST(Fourier, StoppedOnSeveralThreads) {
     EXPECT_FALSE(d.p.lastCancelled());
     parallel::setThreads(1);
     Desktop one;
-    makeRoom(one, 3000);
+    makeRoom(one, 4000);
     EXPECT_TRUE(run(one, small, kFourie) == twoThreads);
     EXPECT_EQ(std::count(twoThreads.begin(), twoThreads.end(), '\n'), 400);
 }
