@@ -14,12 +14,12 @@
 #include "cli/headless_desk.h"
 #include "commands/register_all.h"
 #include "core/mattext.h"
+#include "core/parallel.h"
 #include "core/program.h"
 #include "linalg/arith.h"
 #include "linalg/det.h"
 #include "linalg/gauss.h"
 #include "linalg/inverse.h"
-#include "linalg/parallel.h"
 #include "linalg/simd.h"
 
 using namespace velmora;

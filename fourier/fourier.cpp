@@ -4,6 +4,7 @@
 
 #include "fourier/fourier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/parallel.h"
 #include "core/progress.h"
 #include "core/program.h"
 
@@ -20,11 +22,20 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;  // the program's 15-digit pi
 
+// Outputs of the sum a thread takes at a time.
+constexpr int kDftOutputs = 8;
+// One term (a sine, a cosine and four products) counted as this many
+// multiply-adds against the pool's threshold: the sums go to several threads
+// from n = 182 on, about half a millisecond of work on one thread, where two
+// threads measured 1.3-1.6 times faster.
+constexpr double kDftTermWork = 32;
+
+// Outputs k0..k1-1 of the double sum.
 template <bool Inverse>
-void dftLoop(const double* x, const double* y, int n, double* re, double* im) {
+void dftLoop(const double* x, const double* y, int n, int k0, int k1, double* re, double* im) {
     const double w = (2 * kPi) / n;
-    for (int k = 0; k < n; ++k) {
-        progress::poll(k, n);
+    for (int k = k0; k < k1; ++k) {
+        progress::poll(k, n);  // reports on the command's own thread only
         double r = 0, i = 0;
         long long kj = 0;  // the whole number k * j, exact, then converted
         for (int j = 0; j < n; ++j, kj += k) {
@@ -93,10 +104,17 @@ void transform(Program& p, Kind kind) {
 }  // namespace
 
 void dftDefinition(const double* x, const double* y, int n, bool inverse, double* re, double* im) {
-    if (inverse)
-        dftLoop<true>(x, y, n, re, im);
-    else
-        dftLoop<false>(x, y, n, re, im);
+    // Every output is its own sum over all n samples: blocks of outputs go to
+    // the threads whole, so each sum runs in the same order on any thread.
+    const int blocks = (n + kDftOutputs - 1) / kDftOutputs;
+    const bool threaded = static_cast<double>(n) * n * kDftTermWork >= parallel::kMinWork && blocks > 1;
+    parallel::forEach(blocks, threaded, [&](int blk) {
+        const int k0 = blk * kDftOutputs, k1 = std::min(n, k0 + kDftOutputs);
+        if (inverse)
+            dftLoop<true>(x, y, n, k0, k1, re, im);
+        else
+            dftLoop<false>(x, y, n, k0, k1, re, im);
+    });
 }
 
 void cmdFourie_Click(Program& p) { transform(p, Kind::Forward); }

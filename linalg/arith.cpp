@@ -11,11 +11,11 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
-#include "core/progress.h"
+#include "core/parallel.h"
 #include "core/program.h"
+#include "core/progress.h"
 #include "core/workspace.h"
 #include "linalg/commands.h"
-#include "linalg/parallel.h"
 #include "linalg/rowops.h"
 #include "linalg/tile.h"
 

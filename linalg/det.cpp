@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/progress.h"
 #include "core/program.h"
+#include "core/progress.h"
 #include "core/workspace.h"
-#include "linalg/parallel.h"
-#include "linalg/rowops.h"
 #include "linalg/replay.h"
+#include "linalg/rowops.h"
 #include "linalg/tile.h"
 
 namespace velmora {

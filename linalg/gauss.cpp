@@ -7,12 +7,11 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/progress.h"
 #include "core/program.h"
+#include "core/progress.h"
 #include "core/workspace.h"
-#include "linalg/parallel.h"
-#include "linalg/rowops.h"
 #include "linalg/replay.h"
+#include "linalg/rowops.h"
 #include "linalg/tile.h"
 
 namespace velmora {

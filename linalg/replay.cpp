@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/parallel.h"
 #include "core/progress.h"
-#include "linalg/parallel.h"
 #include "linalg/rowops.h"
 #include "linalg/tile.h"
 

@@ -4,6 +4,7 @@
 #include "stats/paired.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/parallel.h"
 #include "core/progress.h"
 #include "core/program.h"
 
@@ -70,17 +72,28 @@ void cmdCov_Click(Program& p) {
     }
     requireMatrixLayout(ws);
     centreRowsAColumnsB(ws);
-    const int n = ws.colA;
-    for (int j = 0; j < ws.colB; ++j) {
-        progress::poll(j, ws.colB);
-        const std::vector<double> b = columnOfB(ws, j);
-        for (int i = 0; i < ws.rowA; ++i) {
-            const double* a = ws.MatA.row(i);
-            double s = 0;
-            for (int k = 0; k < n; ++k) s = s + a[k] * b[k];
-            ws.MatC.row(i)[j] = s / n;
+    const int n = ws.colA, rows = ws.rowA, cols = ws.colB;
+    // Every C(i, j) is its own sum over k: tiles of C go to the threads whole,
+    // each copying its columns of B into contiguous series. Tiles are at least
+    // eight columns wide so that threads seldom write the same cache line.
+    constexpr int kTileRows = 64, kTileCols = 8;
+    const int rowTiles = (rows + kTileRows - 1) / kTileRows, colTiles = (cols + kTileCols - 1) / kTileCols;
+    const int tiles = rowTiles * colTiles;
+    const bool threaded = static_cast<double>(rows) * cols * n >= parallel::kMinWork && tiles > 1;
+    parallel::forEach(tiles, threaded, [&](int t) {
+        progress::poll(t, tiles);  // reports on the command's own thread only
+        const int i0 = t % rowTiles * kTileRows, i1 = std::min(rows, i0 + kTileRows);
+        const int j0 = t / rowTiles * kTileCols, j1 = std::min(cols, j0 + kTileCols);
+        for (int j = j0; j < j1; ++j) {
+            const std::vector<double> b = columnOfB(ws, j);
+            for (int i = i0; i < i1; ++i) {
+                const double* a = ws.MatA.row(i);
+                double s = 0;
+                for (int k = 0; k < n; ++k) s = s + a[k] * b[k];
+                ws.MatC.row(i)[j] = s / n;
+            }
         }
-    }
+    });
     p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
 }
 
@@ -164,28 +177,57 @@ void correlationMatrix(Program& p) {
     requireMatrixLayout(ws);
     centreRowsAColumnsB(ws);
     const int n = ws.colA;
-    std::vector<std::vector<double>> cols;
-    cols.reserve(static_cast<std::size_t>(ws.colB));
-    for (int j = 0; j < ws.colB; ++j) cols.push_back(columnOfB(ws, j));
-    for (int i = 0; i < ws.rowA; ++i) {
-        progress::poll(i, ws.rowA);
-        const double* a = ws.MatA.row(i);
-        for (int j = 0; j < ws.colB; ++j) {
-            const double* b = cols[j].data();
-            double sab = 0, sbb = 0, saa = 0;
-            for (int k = 0; k < n; ++k) {
-                sab = sab + a[k] * b[k];
-                sbb = sbb + b[k] * b[k];
-                saa = saa + a[k] * a[k];
+    std::vector<std::vector<double>> series;
+    series.reserve(static_cast<std::size_t>(ws.colB));
+    for (int j = 0; j < ws.colB; ++j) series.push_back(columnOfB(ws, j));
+    const int rows = ws.rowA, cols = ws.colB;
+    // Every coefficient is its own three sums over k: blocks of rows go to the
+    // threads whole, into a copy. The first coefficient in row order whose
+    // sums overflow or do not vary ends the command, with C written up to it
+    // as on one thread: rows after a row with such a coefficient are skipped,
+    // and C is written in order afterwards.
+    enum : char { kGood, kOverflow, kNoVariation };
+    std::vector<double> coef(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    std::vector<int> stop(static_cast<std::size_t>(rows), cols);  // first bad column of each row
+    std::vector<char> why(static_cast<std::size_t>(rows), kGood);
+    std::atomic<int> firstBadRow{rows};
+    const int height = std::max(1, rows / (8 * parallel::threads()));
+    const int blocks = (rows + height - 1) / height;
+    const bool threaded = static_cast<double>(rows) * cols * n * 3 >= parallel::kMinWork && blocks > 1;
+    parallel::forEach(blocks, threaded, [&](int blk) {
+        const int i0 = blk * height, i1 = std::min(rows, i0 + height);
+        for (int i = i0; i < i1 && i <= firstBadRow.load(std::memory_order_relaxed); ++i) {
+            progress::poll(i, rows);  // reports on the command's own thread only
+            const double* a = ws.MatA.row(i);
+            double* out = coef.data() + static_cast<std::size_t>(i) * cols;
+            for (int j = 0; j < cols; ++j) {
+                const double* b = series[j].data();
+                double sab = 0, sbb = 0, saa = 0;
+                for (int k = 0; k < n; ++k) {
+                    sab = sab + a[k] * b[k];
+                    sbb = sbb + b[k] * b[k];
+                    saa = saa + a[k] * a[k];
+                }
+                if (!std::isfinite(sab) || !std::isfinite(saa) || !std::isfinite(sbb))
+                    why[i] = kOverflow;
+                else if (saa == 0 || sbb == 0)
+                    why[i] = kNoVariation;
+                if (why[i] != kGood) {
+                    stop[i] = j;
+                    for (int z = firstBadRow.load(); i < z && !firstBadRow.compare_exchange_weak(z, i);) {
+                    }
+                    break;
+                }
+                out[j] = sab / std::sqrt(saa) / std::sqrt(sbb);
             }
-            requireFinite(sab);
-            requireFinite(saa);
-            requireFinite(sbb);
-            if (saa == 0 || sbb == 0) {
-                p.message(msg::kStatNoVariation);
-                return;
-            }
-            ws.MatC.row(i)[j] = sab / std::sqrt(saa) / std::sqrt(sbb);
+        }
+    });
+    for (int i = 0; i < rows; ++i) {
+        std::copy_n(coef.data() + static_cast<std::size_t>(i) * cols, stop[i], ws.MatC.row(i));
+        if (why[i] == kOverflow) throw NonFiniteError();
+        if (why[i] == kNoVariation) {
+            p.message(msg::kStatNoVariation);
+            return;
         }
     }
     p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
@@ -282,19 +324,33 @@ void cmdCorFunc_Click(Program& p) {
     std::vector<double> ar, ai, br, bi;
     complexColumns(ws.MatA, ws.colA, n, ar, ai);
     complexColumns(ws.MatB, ws.colB, n, br, bi);
+    // Every lag k is its own two sums over j: blocks of lags go to the threads
+    // whole; the text is written in order afterwards.
+    std::vector<double> vre(static_cast<std::size_t>(n)), vim(vre.size());
+    constexpr int kLags = 16;
+    const int blocks = (n + kLags - 1) / kLags;
+    const bool threaded = static_cast<double>(n) * n * 2 >= parallel::kMinWork && blocks > 1;
+    parallel::forEach(blocks, threaded, [&](int blk) {
+        const int k0 = blk * kLags, k1 = std::min(n, k0 + kLags);
+        for (int k = k0; k < k1; ++k) {
+            progress::poll(k, n);  // reports on the command's own thread only
+            double re = 0, im = 0;
+            int idx = k;  // (k + j) mod n
+            for (int j = 0; j < n; ++j) {
+                re = re + ar[idx] * br[j] + ai[idx] * bi[j];
+                im = im + ai[idx] * br[j] - ar[idx] * bi[j];
+                if (++idx == n) idx = 0;
+            }
+            vre[k] = re / n;
+            vim[k] = im / n;
+        }
+    });
     std::string out;
     out.reserve(static_cast<std::size_t>(n) * 48);
     for (int k = 0; k < n; ++k) {
-        double re = 0, im = 0;
-        int idx = k;  // (k + j) mod n
-        for (int j = 0; j < n; ++j) {
-            re = re + ar[idx] * br[j] + ai[idx] * bi[j];
-            im = im + ai[idx] * br[j] - ar[idx] * bi[j];
-            if (++idx == n) idx = 0;
-        }
-        appendNumText(out, re / n);
+        appendNumText(out, vre[k]);
         out.push_back('\t');
-        appendNumText(out, im / n);
+        appendNumText(out, vim[k]);
         out += "\r\n";
     }
     p.showC(out);

@@ -1,6 +1,8 @@
 // Mean, variance and standard deviation of every row of A, and the
 // fluctuation exponent of a single column of A.
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/parallel.h"
+#include "core/progress.h"
 #include "core/program.h"
 #include "stats/stats.h"
 
@@ -16,6 +20,12 @@ namespace velmora {
 namespace {
 
 constexpr double kPi = 3.14159265358979;  // the program's 15-digit pi
+
+// Outputs of the spectrum a thread takes at a time, and one term (a sine, a
+// cosine, two products) counted in multiply-adds against the pool's
+// threshold: as for the Fourier transform.
+constexpr int kDftOutputs = 8;
+constexpr double kDftTermWork = 32;
 
 enum class RowStat { Mean, Variance, StdDev };
 
@@ -73,25 +83,47 @@ void cmdFluc_Click(Program& p) {
     std::vector<double> x(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) x[j] = ws.MatA.row(j)[0];
 
+    // The power spectrum: every P(k) is its own sum over the n samples, so
+    // blocks of k go to the threads whole. The spectrum stops at its first
+    // zero (the logarithm needs P(k) > 0): blocks after a zero found are
+    // skipped, and the rows of B up to that zero are written in order
+    // afterwards, as on one thread.
+    std::vector<double> power(static_cast<std::size_t>(n)), imag(power.size());
+    std::atomic<int> firstZero{n};
     const double w = (2 * kPi) / n;
-    for (int k = 0; k < n; ++k) {
-        double re = 0, im = 0;
-        long long kj = 0;  // k * j, exact
-        for (int j = 0; j < n; ++j, kj += k) {
-            const double theta = static_cast<double>(kj) * w;
-            re = re + x[j] * std::cos(theta);
-            im = im - x[j] * std::sin(theta);
+    const int blocks = (n + kDftOutputs - 1) / kDftOutputs;
+    const bool threaded = static_cast<double>(n) * n * kDftTermWork >= parallel::kMinWork && blocks > 1;
+    parallel::forEach(blocks, threaded, [&](int blk) {
+        const int k0 = blk * kDftOutputs, k1 = std::min(n, k0 + kDftOutputs);
+        for (int k = k0; k < k1 && k < firstZero.load(std::memory_order_relaxed); ++k) {
+            progress::poll(k, n);  // reports on the command's own thread only
+            double re = 0, im = 0;
+            long long kj = 0;  // k * j, exact
+            for (int j = 0; j < n; ++j, kj += k) {
+                const double theta = static_cast<double>(kj) * w;
+                re = re + x[j] * std::cos(theta);
+                im = im - x[j] * std::sin(theta);
+            }
+            re = re / n;
+            im = im / n;
+            power[k] = re * re + im * im;
+            imag[k] = im;
+            if (power[k] == 0) {
+                for (int z = firstZero.load(); k < z && !firstZero.compare_exchange_weak(z, k);) {
+                }
+                break;
+            }
         }
-        re = re / n;
-        im = im / n;
-        const double power = re * re + im * im;
+    });
+    const int last = std::min(firstZero.load(), n - 1);
+    for (int k = 0; k <= last; ++k) {
         double* b = ws.MatB.row(k);
-        b[0] = power;
-        b[1] = im;
-        if (power == 0) {
-            p.message(msg::kZeroSpectrum);
-            return;
-        }
+        b[0] = power[k];
+        b[1] = imag[k];
+    }
+    if (firstZero.load() < n) {
+        p.message(msg::kZeroSpectrum);
+        return;
     }
 
     // Least squares of ln P(k) against ln k over k = 1 .. n/2. With fewer than

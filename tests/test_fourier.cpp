@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/parallel.h"
 #include "fixture.h"
 #include "fourier/fourier.h"
 
@@ -48,6 +53,30 @@ std::string run(Desktop& d, const std::string& a, const char* control) {
 constexpr const char* kFourie = "frmMain.cmdFourie";
 constexpr const char* kFInv = "frmMain.cmdFInv";
 constexpr const char* kPower = "frmMain.cmdPower";
+
+// rows x cols random values of mixed magnitudes, as A text.
+std::string randomText(std::mt19937_64& rng, int rows, int cols) {
+    std::uniform_real_distribution<double> u(-1, 1);
+    Store s;
+    s.replace(cols - 1, rows - 1);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) s(j, i) = u(rng) * std::pow(10, (i + j) % 7 - 3);
+    return matText(s, 0, rows - 1, 0, cols - 1);
+}
+
+// Restores the processor's number of threads when a test ends.
+struct ThreadsRestored {
+    ~ThreadsRestored() { parallel::setThreads(0); }
+};
+
+// A desk whose stores hold rows x cols, and at least two columns (an A text
+// of exactly memATate rows is refused, hence one more).
+void makeRoom(Desktop& d, int rows, int cols = 2) {
+    cols = std::max(cols, 2);
+    for (Store* s : {&d.ws.MatA, &d.ws.MatB, &d.ws.MatC}) s->replace(cols, rows);
+    d.ws.memATate = d.ws.memBTate = d.ws.memCTate = rows + 1;
+    d.ws.memAYoko = d.ws.memBYoko = d.ws.memCYoko = cols + 1;
+}
 
 }  // namespace
 
@@ -227,6 +256,84 @@ TEST(Fourier, DefinitionRoutineMatchesTheCommand) {
     // X0 is the mean of the samples
     EXPECT_EQ(re[0], 2);
     EXPECT_EQ(im[0], -0.5 / 3);
+}
+
+// On one thread and on several the three transforms give the same B text,
+// the same messages and the same bytes in B's store, for lengths below, at
+// and above the length from which the sums run on several threads (182),
+// around the blocks of outputs each thread takes (8), odd and prime lengths,
+// one real column, one complex row and a row too wide to be a sequence.
+TEST(Fourier, ThreadsGiveTheSameBytes) {
+    ThreadsRestored restore;
+    std::mt19937_64 rng(15);
+    struct Shape {
+        int rows, cols;
+    };
+    const Shape shapes[] = {{1, 1}, {1, 2}, {1, 7}, {2, 2},   {7, 2},   {8, 1},   {9, 2},   {17, 2},  {180, 2},
+                            {181, 1}, {182, 2}, {183, 2}, {256, 1}, {257, 2}, {331, 2}, {500, 1}, {1000, 2}};
+    for (const Shape sh : shapes) {
+        const std::string a = randomText(rng, sh.rows, sh.cols);
+        for (const char* control : {kFourie, kFInv, kPower}) {
+            SCOPED_TRACE(std::string(control) + " of " + std::to_string(sh.rows) + " x " + std::to_string(sh.cols));
+            std::string text[3];
+            std::vector<std::string> messages[3];
+            std::vector<double> store[3];
+            const int threads[3] = {1, 2, 3};
+            for (int t = 0; t < 3; ++t) {
+                parallel::setThreads(threads[t]);
+                Desktop d;
+                makeRoom(d, sh.rows, sh.cols);
+                d.setB("old");
+                text[t] = run(d, a, control);
+                messages[t] = d.messages();
+                for (int r = 0; r <= d.ws.MatB.yMax(); ++r)
+                    store[t].insert(store[t].end(), d.ws.MatB.row(r), d.ws.MatB.row(r) + d.ws.MatB.xMax() + 1);
+            }
+            if (sh.cols <= 2) {
+                EXPECT_TRUE(messages[0].empty()) << messages[0].front();
+                EXPECT_EQ(std::count(text[0].begin(), text[0].end(), '\n'), sh.rows);
+            }
+            for (int t = 1; t < 3; ++t) {
+                EXPECT_TRUE(text[t] == text[0]) << threads[t] << " threads: from byte "
+                                                << std::mismatch(text[0].begin(), text[0].end(), text[t].begin(), text[t].end()).first -
+                                                       text[0].begin();
+                EXPECT_EQ(messages[t], messages[0]) << threads[t] << " threads";
+                ASSERT_EQ(store[t].size(), store[0].size());
+                EXPECT_EQ(std::memcmp(store[t].data(), store[0].data(), store[0].size() * sizeof(double)), 0)
+                    << threads[t] << " threads";
+            }
+        }
+    }
+}
+
+// A transform stopped on several threads gets back its texts, and the threads
+// are free for the next command, which gives the same bytes as on one.
+TEST(Fourier, StoppedOnSeveralThreads) {
+    ThreadsRestored restore;
+    parallel::setThreads(2);
+    std::mt19937_64 rng(16);
+    const std::string big = randomText(rng, 4000, 2);  // well over the first report's 20 ms
+    const std::string small = randomText(rng, 400, 2);
+    Desktop d;
+    makeRoom(d, 4000);
+    volatile std::sig_atomic_t flag = 1;
+    d.desk.watchInterrupt(&flag);
+    d.setB("keep");
+    d.setA(big);
+    d.click(kFourie);
+    EXPECT_TRUE(d.p.lastCancelled());
+    EXPECT_TRUE(d.messages().empty());
+    EXPECT_EQ(d.A(), big);
+    EXPECT_EQ(d.B(), "keep");
+
+    flag = 0;
+    const std::string twoThreads = run(d, small, kFourie);
+    EXPECT_FALSE(d.p.lastCancelled());
+    parallel::setThreads(1);
+    Desktop one;
+    makeRoom(one, 4000);
+    EXPECT_TRUE(run(one, small, kFourie) == twoThreads);
+    EXPECT_EQ(std::count(twoThreads.begin(), twoThreads.end(), '\n'), 400);
 }
 
 TEST(FourierWiring, AliasesAndOutputs) {

@@ -17,12 +17,12 @@
 #include <thread>
 
 #include "core/messages.h"
+#include "core/parallel.h"
 #include "fixture.h"
 #include "linalg/arith.h"
 #include "linalg/det.h"
 #include "linalg/gauss.h"
 #include "linalg/inverse.h"
-#include "linalg/parallel.h"
 #include "linalg/simd.h"
 
 using namespace velmora;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "linalg/parallel.h"
+#include "core/parallel.h"
 #include "fixture.h"
 #include "poly/solveq.h"
 

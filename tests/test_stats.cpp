@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/mattext.h"
 #include "core/messages.h"
+#include "core/parallel.h"
 #include "fixture.h"
 #include "stats/paired.h"
 
@@ -460,5 +465,201 @@ TEST(StatsWiring, AliasesAndOutputs) {
         ASSERT_NE(e, nullptr) << c.alias;
         EXPECT_EQ(e->control, c.control);
         EXPECT_EQ(e->output, c.output) << c.alias;
+    }
+}
+
+// ---- one thread and several -------------------------------------------------
+
+namespace {
+
+// rows x cols random values of three digits and mixed magnitudes, times
+// scale (short texts, quick to read; their sums are still rounded).
+Store randomStore(std::mt19937_64& rng, int rows, int cols, double scale = 1) {
+    std::uniform_int_distribution<int> u(-999, 999);
+    Store s;
+    s.replace(cols - 1, rows - 1);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) s(j, i) = u(rng) * std::pow(10, (i + j) % 7 - 6) * scale;
+    return s;
+}
+
+std::string textOf(const Store& s) { return matText(s, 0, s.yMax(), 0, s.xMax()); }
+
+// What a command leaves: its texts, its messages and every cell of A, B and C.
+struct Outcome {
+    std::string a, b, c;
+    std::vector<std::string> messages;
+    std::vector<double> cells;
+    std::vector<double> bColumn;  // the first column of B's store
+};
+
+Outcome runOn(int threads, const char* control, const std::string& a, const std::string& b, int rows, int cols) {
+    parallel::setThreads(threads);
+    Desktop d;
+    rows = std::max(rows, 2);
+    cols = std::max(cols, 2);
+    for (Store* s : {&d.ws.MatA, &d.ws.MatB, &d.ws.MatC}) s->replace(cols, rows);
+    d.ws.memATate = d.ws.memBTate = d.ws.memCTate = rows + 1;  // a text of exactly memATate rows is refused
+    d.ws.memAYoko = d.ws.memBYoko = d.ws.memCYoko = cols + 1;
+    d.setA(a);
+    d.setB(b);
+    d.p.showC("old C");
+    d.click(control);
+    Outcome o{d.A(), d.B(), d.C(), d.messages(), {}};
+    for (const Store* s : {&d.ws.MatA, &d.ws.MatB, &d.ws.MatC})
+        for (int r = 0; r <= s->yMax(); ++r) o.cells.insert(o.cells.end(), s->row(r), s->row(r) + s->xMax() + 1);
+    for (int r = 0; r <= d.ws.MatB.yMax(); ++r) o.bColumn.push_back(d.ws.MatB(0, r));
+    return o;
+}
+
+std::size_t firstDifference(const std::string& x, const std::string& y) {
+    return std::mismatch(x.begin(), x.end(), y.begin(), y.end()).first - x.begin();
+}
+
+// Runs the command on one, two and three threads and expects the same bytes;
+// returns the outcome on one thread.
+Outcome expectSameOnThreads(const char* control, const Store& a, const Store* b) {
+    struct Restore {
+        ~Restore() { parallel::setThreads(0); }
+    } restore;
+    const std::string ta = textOf(a), tb = b ? textOf(*b) : std::string();
+    const int rows = std::max(a.yMax(), b ? b->yMax() : 0) + 1, cols = std::max(a.xMax(), b ? b->xMax() : 0) + 1;
+    const Outcome one = runOn(1, control, ta, tb, rows, cols);
+    for (int t : {2, 3}) {
+        const Outcome o = runOn(t, control, ta, tb, rows, cols);
+        EXPECT_TRUE(o.b == one.b) << t << " threads: B from byte " << firstDifference(one.b, o.b);
+        EXPECT_TRUE(o.c == one.c) << t << " threads: C from byte " << firstDifference(one.c, o.c);
+        EXPECT_TRUE(o.a == one.a) << t << " threads: A";
+        EXPECT_EQ(o.messages, one.messages) << t << " threads";
+        EXPECT_TRUE(o.cells.size() == one.cells.size() &&
+                    std::memcmp(o.cells.data(), one.cells.data(), one.cells.size() * sizeof(double)) == 0)
+            << t << " threads: the stores differ";
+    }
+    return one;
+}
+
+}  // namespace
+
+// The fluctuation: lengths below, at and above the one from which the
+// spectrum runs on several threads (182), around the blocks of 8 outputs,
+// odd and prime lengths; spectra that reach 0 at k = 0 and, through underflow,
+// part-way, when B's store keeps the spectrum up to that 0 only; a row and
+// two columns (refused).
+TEST(Fluctuation, ThreadsGiveTheSameBytes) {
+    std::mt19937_64 rng(15);
+    struct Case {
+        int rows, cols;
+        double scale;    // of the values
+        bool alternate;  // +1, -1, ...: the mean is 0, so P(0) = 0
+        const char* message;
+    } cases[] = {
+        {1, 1, 1, false, msg::kFlucTooFew},      {4, 1, 1, false, nullptr},   {7, 1, 1, false, nullptr},
+        {9, 1, 1, false, nullptr},               {17, 1, 1, false, nullptr},  {181, 1, 1, false, nullptr},
+        {182, 1, 1, false, nullptr},             {183, 1, 1, false, nullptr}, {257, 1, 1, false, nullptr},
+        {331, 1, 1, false, nullptr},             {1000, 1, 1, false, nullptr},
+        {400, 1, 1, true, msg::kZeroSpectrum},   {400, 1, 1E-162, false, msg::kZeroSpectrum},
+        {1000, 1, 5E-162, false, msg::kZeroSpectrum},
+        {1, 300, 1, false, msg::kMatrixAInvalid}, {300, 2, 1, false, msg::kMatrixAInvalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols) + " scale " + std::to_string(c.scale));
+        Store a = randomStore(rng, c.rows, c.cols, c.scale);
+        if (c.alternate)
+            for (int i = 0; i < c.rows; ++i) a(0, i) = i % 2 ? -1 : 1;
+        const Outcome one = expectSameOnThreads("frmMain.cmdFluc", a, nullptr);
+        EXPECT_EQ(one.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        if (c.scale < 1) {  // the spectrum underflows to 0 after the first block of outputs
+            int k = 0;
+            while (k < c.rows && one.bColumn[k] != 0) ++k;
+            EXPECT_GT(k, 8);
+            EXPECT_LT(k, c.rows - 1);
+        }
+    }
+}
+
+// Covariance and the correlation matrix of (rows x n) and (n x cols): below,
+// at and above the work from which they run on several threads, one row or
+// one column, sizes off the tiles of 64 rows and 8 columns; correlations
+// that stop at a series without variation or at an overflow, at the end of
+// the first row (long enough for the other threads to go on meanwhile),
+// part-way, and one before the other.
+namespace {
+
+enum Change { kNone, kFlatRowA, kFlatColumnB, kHugeThenFlat, kFlatThenHuge };
+struct PairedCase {
+    int rows, n, cols;
+    Change change;
+    const char* message;
+};
+
+void expectPairedSameOnThreads(const char* control, const std::vector<PairedCase>& cases, unsigned seed) {
+    std::mt19937_64 rng(seed);
+    for (const PairedCase& c : cases) {
+        SCOPED_TRACE(std::string(control) + " of " + std::to_string(c.rows) + " x " + std::to_string(c.n) + " x " +
+                     std::to_string(c.cols) + " change " + std::to_string(c.change));
+        Store a = randomStore(rng, c.rows, c.n), b = randomStore(rng, c.n, c.cols);
+        auto flatRow = [&](int i) { std::fill_n(a.row(i), c.n, 2.5); };
+        auto hugeRow = [&](int i) {
+            for (int k = 0; k < c.n; ++k) a(k, i) = k % 2 ? -1E307 : 1E307;
+        };
+        if (c.change == kFlatRowA) flatRow(100);
+        if (c.change == kFlatColumnB)
+            for (int k = 0; k < c.n; ++k) b(c.cols - 1, k) = -3;  // every row stops at its end
+        if (c.change == kHugeThenFlat) hugeRow(110), flatRow(120);
+        if (c.change == kFlatThenHuge) flatRow(110), hugeRow(120);
+        const Outcome one = expectSameOnThreads(control, a, &b);
+        EXPECT_EQ(one.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+
+TEST(Covariance, ThreadsGiveTheSameBytes) {
+    expectPairedSameOnThreads("frmMain.cmdCov",
+                              {{1, 1, 1, kNone, nullptr},
+                               {3, 1, 4, kNone, nullptr},
+                               {1, 7, 1, kNone, nullptr},
+                               {101, 101, 101, kNone, nullptr},
+                               {102, 101, 102, kNone, nullptr},
+                               {63, 256, 64, kNone, nullptr},
+                               {64, 256, 64, kNone, nullptr},
+                               {130, 91, 89, kNone, nullptr},
+                               {1024, 1024, 1, kNone, nullptr},
+                               {1, 1024, 1024, kNone, nullptr},
+                               {130, 91, 89, kHugeThenFlat, msg::kNonFinite}},
+                              16);
+}
+
+TEST(Correlation, ThreadsGiveTheSameBytes) {
+    expectPairedSameOnThreads("frmMain.cmdCor",
+                              {{2, 2, 2, kNone, nullptr},
+                               {70, 71, 70, kNone, nullptr},
+                               {71, 71, 71, kNone, nullptr},
+                               {130, 91, 89, kNone, nullptr},
+                               {600, 600, 1, kNone, nullptr},
+                               {1, 600, 600, kNone, nullptr},
+                               {130, 91, 89, kFlatRowA, msg::kStatNoVariation},
+                               {130, 91, 89, kFlatColumnB, msg::kStatNoVariation},
+                               {130, 400, 300, kFlatColumnB, msg::kStatNoVariation},
+                               {130, 91, 89, kHugeThenFlat, msg::kNonFinite},
+                               {130, 91, 89, kFlatThenHuge, msg::kStatNoVariation}},
+                              17);
+}
+
+// The cross-correlation function of two sequences of n samples: below, at and
+// above the length from which it runs on several threads (725), around the
+// blocks of 16 lags, real and complex sequences, one sample.
+TEST(CrossCorrelation, ThreadsGiveTheSameBytes) {
+    std::mt19937_64 rng(18);
+    struct Case {
+        int n, colsA, colsB;
+    } cases[] = {{1, 2, 2},   {2, 1, 2},   {15, 2, 2},  {16, 2, 1},  {17, 2, 2},  {100, 1, 1},
+                 {723, 2, 2}, {724, 2, 2}, {725, 2, 1}, {726, 2, 2}, {1000, 1, 2}, {1031, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " samples");
+        const Store a = randomStore(rng, c.n, c.colsA), b = randomStore(rng, c.n, c.colsB);
+        const Outcome one = expectSameOnThreads("frmMain.cmdCorFunc", a, &b);
+        EXPECT_TRUE(one.messages.empty()) << one.messages.front();
+        EXPECT_EQ(std::count(one.c.begin(), one.c.end(), '\n'), c.n);
     }
 }
