@@ -75,7 +75,9 @@ struct Session {
     }
 };
 
-void runCommand(benchmark::State& state, const char* control) {
+// A command on n x n matrices A and B; a message box fails the run unless the
+// command may show one (a result replaced after the checks).
+void runCommand(benchmark::State& state, const char* control, bool messageAllowed = false) {
     const int n = static_cast<int>(state.range(0));
     Session s(n);
     s.p.setTextA(matrixText(n, 1));
@@ -84,13 +86,15 @@ void runCommand(benchmark::State& state, const char* control) {
         s.p.dispatch(control, Event::Click);
         benchmark::DoNotOptimize(s.ws.MatA.row(0));
     }
-    if (!s.desk.messages.empty()) state.SkipWithError(s.desk.messages.front().text.c_str());
+    if (!s.desk.messages.empty() && !messageAllowed) state.SkipWithError(s.desk.messages.front().text.c_str());
 }
 
 void BM_InverseCommand(benchmark::State& state) { runCommand(state, "frmMain.cmdInverse"); }
 void BM_DetCommand(benchmark::State& state) { runCommand(state, "frmMain.cmdDet"); }
 void BM_ProductCommand(benchmark::State& state) { runCommand(state, "frmMain.cmdProduct"); }
+void BM_EigenValueCommand(benchmark::State& state) { runCommand(state, "frmMain.cmdEigenValue", true); }
 BENCHMARK(BM_InverseCommand)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenValueCommand)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetCommand)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductCommand)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -99,11 +99,7 @@ double blockedDet(Workspace& ws, double* const* R) {
         kern.divide(piv, p, i, c1);
         const std::size_t off = factors.size();
         factors.resize(off + static_cast<std::size_t>(n - i - 1));
-        for (int r = i + 1; r < n; ++r) {
-            const double f = R[r][i];
-            factors[off + static_cast<std::size_t>(r - i - 1)] = f;
-            kern.subtract(R[r], piv, f, i, c1);
-        }
+        kern.eliminate(R, i + 1, n, piv, i, i, c1, factors.data() + off);
         steps.push_back({i, -1, p, static_cast<std::ptrdiff_t>(off) - i - 1});
     }
     flush();

@@ -278,15 +278,11 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
             kern.divide(piv, x, c0, c1);
             const std::size_t off = factors.size();
             factors.resize(off + static_cast<std::size_t>(rows));
-            bool ok = std::isfinite(x);
-            for (int r = 0; r < rows; ++r) {
-                if (r == i) continue;
-                const double f = R[r][col];
-                factors[off + r] = f;
-                ok = ok && std::isfinite(f);
-                kern.subtract(R[r], piv, f, c0, c1);
-            }
-            finite = finite && ok;
+            kern.eliminate(R.data(), 0, i, piv, col, c0, c1, factors.data() + off);
+            kern.eliminate(R.data(), i + 1, rows, piv, col, c0, c1, factors.data() + off + i + 1);
+            finite = finite && std::isfinite(x) &&
+                     std::all_of(factors.begin() + static_cast<std::ptrdiff_t>(off), factors.end(),
+                                 [](double f) { return std::isfinite(f); });
             steps.push_back({i, -1, x, static_cast<std::ptrdiff_t>(off)});
             pivotCols.push_back(col);
             if (rec) noteSweep(rec, i, col, x, factors.data() + off, R.data(), rows, cols);

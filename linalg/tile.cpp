@@ -15,8 +15,9 @@ typedef double V2 __attribute__((vector_size(16)));
 typedef double V4 __attribute__((vector_size(32)));
 typedef double V8 __attribute__((vector_size(64)));
 
-// One full tile of MR rows and NV vectors of columns, over kc terms.
-template <class V, int MR, int NV, bool Sub>
+// One full tile of MR rows and NV vectors of columns, over kc terms; b holds
+// BS values per term.
+template <class V, int MR, int NV, bool Sub, int BS = NV * static_cast<int>(sizeof(V) / sizeof(double))>
 [[gnu::always_inline]] inline void tileFull(const double* a, const double* b, int kc, double* const* C, int j) {
     constexpr int L = sizeof(V) / sizeof(double);
     V acc[MR][NV];
@@ -40,7 +41,7 @@ template <class V, int MR, int NV, bool Sub>
             }
         }
         a += MR;
-        b += NV * L;
+        b += BS;
     }
 #pragma GCC unroll 16
     for (int i = 0; i < MR; ++i)
@@ -62,6 +63,11 @@ template <class V, int MR, int NV, bool Sub>
             const int h = std::min(MR, mc - t);
             if (h == MR && w == NR) {
                 tileFull<V, MR, NV, Sub>(a, b, kc, C + t, j0 + s);
+                continue;
+            }
+            constexpr int L = sizeof(V) / sizeof(double);
+            if (NV > 1 && h == MR && w == L) {  // one vector of columns left
+                tileFull<V, MR, 1, Sub, NR>(a, b, kc, C + t, j0 + s);
                 continue;
             }
             double pad[MR][NR];
@@ -104,6 +110,17 @@ template <class V>
     for (; c < b; ++c) r[c] = r[c] / v;
 }
 
+template <class V>
+[[gnu::always_inline]] inline void eliminateBody(double* const* R, int r0, int r1, const double* piv, int col, int a,
+                                                 int b, double* factors) {
+    for (int r = r0; r < r1; ++r) {
+        double* row = R[r];
+        const double f = row[col];
+        factors[r - r0] = f;
+        subtractBody<V>(row, piv, f, a, b);
+    }
+}
+
 // The base kernels: SSE2 vectors of 2.
 constexpr int kBaseMR = 4, kBaseNV = 2;
 void baseAdd(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
@@ -115,6 +132,9 @@ void baseSub(const double* Ap, const double* Bp, int kc, int mc, int nc, double*
 
 void baseSubtract(double* r, const double* p, double f, int a, int b) { subtractBody<V2>(r, p, f, a, b); }
 void baseDivide(double* r, double v, int a, int b) { divideBody<V2>(r, v, a, b); }
+void baseEliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b, double* factors) {
+    eliminateBody<V2>(R, r0, r1, piv, col, a, b, factors);
+}
 
 #if VELMORA_HAS_WIDE
 // AVX2: vectors of 4, a tile of 6 x 8 in 12 of the 16 registers.
@@ -128,6 +148,10 @@ VELMORA_AVX2 void avx2Sub(const double* Ap, const double* Bp, int kc, int mc, in
 
 VELMORA_AVX2 void avx2Subtract(double* r, const double* p, double f, int a, int b) { subtractBody<V4>(r, p, f, a, b); }
 VELMORA_AVX2 void avx2Divide(double* r, double v, int a, int b) { divideBody<V4>(r, v, a, b); }
+VELMORA_AVX2 void avx2Eliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
+                                double* factors) {
+    eliminateBody<V4>(R, r0, r1, piv, col, a, b, factors);
+}
 
 // AVX-512: vectors of 8, a tile of 8 x 16 in 16 of the 32 registers.
 constexpr int kAvx512MR = 8, kAvx512NV = 2;
@@ -141,12 +165,16 @@ VELMORA_AVX512 void avx512Subtract(double* r, const double* p, double f, int a, 
     subtractBody<V8>(r, p, f, a, b);
 }
 VELMORA_AVX512 void avx512Divide(double* r, double v, int a, int b) { divideBody<V8>(r, v, a, b); }
+VELMORA_AVX512 void avx512Eliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
+                                    double* factors) {
+    eliminateBody<V8>(R, r0, r1, piv, col, a, b, factors);
+}
 #endif
 
-const Kernel kBase{kBaseMR, kBaseNV * 2, baseAdd, baseSub, baseSubtract, baseDivide};
+const Kernel kBase{kBaseMR, kBaseNV * 2, baseAdd, baseSub, baseSubtract, baseDivide, baseEliminate};
 #if VELMORA_HAS_WIDE
-const Kernel kAvx2{kAvx2MR, kAvx2NV * 4, avx2Add, avx2Sub, avx2Subtract, avx2Divide};
-const Kernel kAvx512{kAvx512MR, kAvx512NV * 8, avx512Add, avx512Sub, avx512Subtract, avx512Divide};
+const Kernel kAvx2{kAvx2MR, kAvx2NV * 4, avx2Add, avx2Sub, avx2Subtract, avx2Divide, avx2Eliminate};
+const Kernel kAvx512{kAvx512MR, kAvx512NV * 8, avx512Add, avx512Sub, avx512Subtract, avx512Divide, avx512Eliminate};
 #endif
 
 }  // namespace

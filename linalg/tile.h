@@ -23,6 +23,11 @@ using TilesFn = void (*)(const double* Ap, const double* Bp, int kc, int mc, int
 using SubtractFn = void (*)(double* r, const double* p, double f, int a, int b);
 // r[c] = r[c] / v for c in [a, b).
 using DivideFn = void (*)(double* r, double v, int a, int b);
+// One sweep on rows r0 .. r1-1 of R: each row's value in column col is its
+// factor f (kept in factors[r - r0]), then R[r][c] = R[r][c] - f * piv[c] for
+// c in [a, b). piv is none of these rows.
+using EliminateFn = void (*)(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
+                             double* factors);
 
 struct Kernel {
     int mr, nr;   // the tile: rows of a strip of A, columns of a strip of B
@@ -31,6 +36,7 @@ struct Kernel {
     // The single-row operations of the step-by-step parts, in the same vectors.
     SubtractFn subtract;
     DivideFn divide;
+    EliminateFn eliminate;
 };
 
 // The kernel of the instruction set in use (simd::level()).

@@ -1,6 +1,7 @@
 // Eigenvalues through the characteristic polynomial, and eigenvectors as the
 // null space of A - lambda I for each real eigenvalue of the B text.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -64,24 +65,28 @@ void sampleDeterminants(Workspace& ws, int n, double h) {
     const double work = static_cast<double>(n) * n * n * n / 3;
     const bool threaded = work >= parallel::kMinWork && parallel::threads() > 1 && n > 2;
     if (threaded) {
+        // Runs of samples, a few per thread, each run on one copy.
         const double eps = ws.eps;
-        parallel::forEach(n - 1, true, [&](int i) {
+        const int runs = std::min(n - 1, 4 * parallel::threads());
+        parallel::forEach(runs, true, [&](int run) {
             Workspace w;
             w.MatA.replace(n - 1, n - 1);
-            shifted(ws.MatB, w.MatA, n, h * i);
-            w.rowA = w.colA = n;
-            w.eps = eps;
-            w.pivRow = w.pivCol = -1;
-            Sample& s = samples[static_cast<std::size_t>(i)];
-            try {
-                s.v = det(w);
-                s.finite = std::isfinite(s.v);
-            } catch (const NonFiniteError&) {
-                s.finite = false;
+            for (int i = (n - 1) * run / runs; i < (n - 1) * (run + 1) / runs; ++i) {
+                shifted(ws.MatB, w.MatA, n, h * i);
+                w.rowA = w.colA = n;
+                w.eps = eps;
+                w.pivRow = w.pivCol = -1;
+                Sample& s = samples[static_cast<std::size_t>(i)];
+                try {
+                    s.v = det(w);
+                    s.finite = std::isfinite(s.v);
+                } catch (const NonFiniteError&) {
+                    s.finite = false;
+                }
+                s.exchanged = w.pivRow >= 0;
+                s.pivRow = w.pivRow;
+                s.pivCol = w.pivCol;
             }
-            s.exchanged = w.pivRow >= 0;
-            s.pivRow = w.pivRow;
-            s.pivCol = w.pivCol;
         });
     }
     bool finite = true;

@@ -932,7 +932,7 @@ TEST(LinalgEngine, BlockedProductMatchesPlainSumsBitForBit) {
     };
     const Shape shapes[] = {{1, 1, 1, 0},      {5, 3, 7, 0},       {8, 384, 16, 0},  {3, 385, 9, 2},
                             {97, 300, 33, 0},  {130, 769, 17, 5},  {7, 40, 770, 0},  {67, 70, 1600, 1},
-                            {193, 20, 50, 0}};
+                            {193, 20, 50, 0},  {16, 50, 24, 0},    {24, 30, 12, 1},  {8, 10, 6, 0}};
     std::mt19937_64 rng(15);
     std::uniform_real_distribution<double> u(-1, 1);
     std::uniform_int_distribution<int> pick(0, 9);
@@ -1059,7 +1059,7 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
     struct Shape {
         int rows, inner, cols;
     };
-    for (const Shape sh : {Shape{3, 5, 7}, Shape{67, 300, 45}, Shape{130, 70, 1100}}) {
+    for (const Shape sh : {Shape{3, 5, 7}, Shape{67, 300, 45}, Shape{130, 70, 1100}, Shape{24, 40, 44}}) {
         SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
         Store L("L"), R("R");
         L.replace(sh.inner, sh.rows);
