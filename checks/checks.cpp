@@ -369,8 +369,11 @@ Spectrum quickSpectrum(const double* a, int n) {
 }
 
 EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& given) {
+    return checkEigenvalues(a, n, given, quickSpectrum(a, n));
+}
+
+EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& given, const Spectrum& quick) {
     EigenCheck out;
-    const Spectrum quick = quickSpectrum(a, n);
     if (!quick.valid) return out;
     out.checked = true;
     out.values = quick.values;

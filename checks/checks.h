@@ -110,6 +110,8 @@ struct EigenCheck {
 // dgeevx is called only when the quick look leaves the answer open (every
 // value within the upper bound, not every one within 10 n u ||A||_1).
 EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& given);
+// The same with the quick look already taken (quickSpectrum(a, n)).
+EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& given, const Spectrum& quick);
 
 // True when every given value matches one reference value, one to one, within
 // the reference value's tolerance.

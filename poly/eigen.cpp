@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,8 +55,9 @@ void shifted(const Store& B, Store& A, int n, double x) {
 // on every thread, each on a copy of its own, and the last on the workspace,
 // which is then left as the one-by-one loop leaves it (the last exchange's
 // rows in pivRow and pivCol). Should one of them overflow, the loop runs
-// again one by one, so that it stops exactly where it would have.
-void sampleDeterminants(Workspace& ws, int n, double h) {
+// again one by one, so that it stops exactly where it would have. beside, when
+// given, is work of its own that runs meanwhile as one more item.
+void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void()>& beside) {
     struct Sample {
         double v = 0;
         bool exchanged = false, finite = true;
@@ -68,7 +70,13 @@ void sampleDeterminants(Workspace& ws, int n, double h) {
         // Runs of samples, a few per thread, each run on one copy.
         const double eps = ws.eps;
         const int runs = std::min(n - 1, 4 * parallel::threads());
-        parallel::forEach(runs, true, [&](int run) {
+        const int first = beside ? 1 : 0;
+        parallel::forEach(first + runs, true, [&](int item) {
+            if (item < first) {
+                beside();
+                return;
+            }
+            const int run = item - first;
             Workspace w;
             w.MatA.replace(n - 1, n - 1);
             for (int i = (n - 1) * run / runs; i < (n - 1) * (run + 1) / runs; ++i) {
@@ -89,6 +97,7 @@ void sampleDeterminants(Workspace& ws, int n, double h) {
             }
         });
     }
+    if (!threaded && beside) beside();
     bool finite = true;
     for (int i = 0; threaded && i < n - 1; ++i) finite = finite && samples[static_cast<std::size_t>(i)].finite;
     if (!threaded || !finite) {
@@ -140,11 +149,23 @@ void cmdEigenValue(Program& p, int) {
         for (int j = 0; j < N; ++j) b[j] = a[j];
     }
 
+    // LAPACK's first look at the eigenvalues does not depend on the sampling:
+    // for a matrix whose look is short, it is taken while the determinants are
+    // (a longer one waits, so that a stop is never held up by it).
+    constexpr int kLookBeside = 300;
+    checks::Spectrum quick;
+    bool looked = false;
+    const std::function<void()> beside = check && N <= kLookBeside ? std::function<void()>([&] {
+        quick = checks::quickSpectrum(original.data(), N);
+        looked = true;
+    })
+                                                                  : std::function<void()>();
+
     // The specified sampling; with the checks, an overflow on the way leaves
     // the eigenvalues to LAPACK instead of stopping the command.
     bool solved = true, overflowed = false;
     try {
-        sampleDeterminants(ws, N, h);
+        sampleDeterminants(ws, N, h, beside);
 
         // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
         for (int i = 0; i < N; ++i) {
@@ -186,7 +207,8 @@ void cmdEigenValue(Program& p, int) {
         // The sampled polynomial's roots must be the eigenvalues LAPACK finds.
         const std::vector<checks::Complex> found =
             status == RootStatus::Done ? tableRoots(ws, N) : std::vector<checks::Complex>();
-        const checks::EigenCheck c = checks::checkEigenvalues(original.data(), N, found);
+        if (!looked) quick = checks::quickSpectrum(original.data(), N);
+        const checks::EigenCheck c = checks::checkEigenvalues(original.data(), N, found, quick);
         if (c.checked && !c.keep) {
             const std::vector<checks::Complex>& values = c.values;
             // The equation expanded from the eigenvalues, over real factors.
