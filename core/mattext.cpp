@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/messages.h"
@@ -55,9 +56,45 @@ double radixInteger(Filtered& f, int radix) {
     return std::isfinite(v) ? v : std::numeric_limits<double>::max();
 }
 
+// The value of a text that is exactly a plain decimal number, as the program
+// writes them: an optional sign, digits, optionally a point and digits, and
+// optionally E or e, a sign and digits, with nothing else. Such a text reads
+// the same by from_chars at once as by the general way below, which collects
+// those very characters for it. nullopt for any other text, and for a value
+// beyond the range of a double (the general way decides those).
+std::optional<double> plainNumber(std::string_view t) {
+    std::size_t i = 0;
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);  // from_chars takes no plus sign
+    else if (!t.empty() && t[0] == '-')
+        i = 1;
+    const std::size_t m = t.size();
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < m && isDigit(t[i])) ++i;
+        return i > from;
+    };
+    if (!digits()) return std::nullopt;
+    if (i < m && t[i] == '.') {
+        ++i;
+        if (!digits()) return std::nullopt;
+    }
+    if (i < m && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < m && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return std::nullopt;
+    }
+    if (i != m) return std::nullopt;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + m, value);
+    if (ec != std::errc() || ptr != t.data() + m) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 double textVal(std::string_view text) {
+    if (const std::optional<double> v = plainNumber(text)) return *v;
     Filtered f{text};
     // &H and &O integers
     if (f.peek() == '&') {
@@ -162,11 +199,14 @@ void appendNumText(std::string& out, double x) {
     }
     char buf[48];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::general, 15);
-    char* p = buf;
-    char* end = res.ptr;
-    out.push_back(x < 0 ? '-' : ' ');
+    const char* p = buf;
+    const char* end = res.ptr;
     if (p[0] == '0' && p + 1 < end && p[1] == '.') ++p;  // ".5", not "0.5"
-    for (; p < end; ++p) out.push_back(*p == 'e' ? 'E' : *p);
+    char text[50];
+    char* q = text;
+    *q++ = x < 0 ? '-' : ' ';
+    for (; p < end; ++p) *q++ = *p == 'e' ? 'E' : *p;
+    out.append(text, static_cast<std::size_t>(q - text));
 }
 
 std::string numText(double x) {

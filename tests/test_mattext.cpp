@@ -2,6 +2,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <random>
 
 #include "core/errors.h"
@@ -25,6 +29,28 @@ TEST(TextVal, ReadsTheLeadingNumber) {
         {" \t\n-1\n0", -10}, {"1\r2", 1}, {"１２", 0},       {"0.1", 0.1},     {"007", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(textVal(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Plain numbers are read by a short way; a blank after the number sends the
+// same text the general way, which must give the same bits.
+TEST(TextVal, PlainNumbersReadAsTheGeneralWay) {
+    std::vector<std::string> texts = {"0",     "-0",      "+0",     "+-5",     "-+5",    "007",    "1.",
+                                      "1.5",   "-1.5E-05", "2e+300", "2E-310",  "1e400",  "-1E-400", "12345678901234567890123",
+                                      "0.1",   "+.5",     "9.999999999999999E+307", "4.9e-324", "1e-324"};
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> e(-320, 308);
+    char buf[64];
+    for (int k = 0; k < 2000; ++k) {
+        const double x = u(rng) * std::pow(10.0, e(rng));
+        std::snprintf(buf, sizeof buf, k % 3 == 0 ? "%.17g" : (k % 3 == 1 ? "%.15G" : "%+.20e"), x);
+        texts.push_back(buf);
+    }
+    for (const std::string& t : texts) {
+        const double fast = textVal(t), general = textVal(t + " ");
+        EXPECT_EQ(std::memcmp(&fast, &general, sizeof(double)), 0) << '"' << t << "\": " << fast << " and " << general;
+    }
+    EXPECT_EQ(textVal("+-5"), 0);
 }
 
 TEST(TextVal, OutOfRangeNeverGivesInfinity) {
