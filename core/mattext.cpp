@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -57,38 +58,48 @@ double radixInteger(Filtered& f, int radix) {
 }
 
 // The value of a text that is exactly a plain decimal number, as the program
-// writes them: an optional sign, digits, optionally a point and digits, and
-// optionally E or e, a sign and digits, with nothing else. Such a text reads
-// the same by from_chars at once as by the general way below, which collects
-// those very characters for it. nullopt for any other text, and for a value
-// beyond the range of a double (the general way decides those).
+// writes them: an optional sign, digits with an optional point (".5" and
+// "0.5" alike), and optionally E or e, a sign and digits, with nothing else.
+// For such a text the general way below collects "0" and those very
+// characters for from_chars; this does the same without its checks per
+// character. nullopt for any other text, and for a value beyond the range of
+// a double (the general way decides those).
 std::optional<double> plainNumber(std::string_view t) {
-    std::size_t i = 0;
-    if (!t.empty() && t[0] == '+')
-        t.remove_prefix(1);  // from_chars takes no plus sign
-    else if (!t.empty() && t[0] == '-')
-        i = 1;
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    constexpr std::size_t kLongest = 62;
     const std::size_t m = t.size();
+    if (m == 0 || m > kLongest) return std::nullopt;
+    std::size_t i = 0;
     auto digits = [&] {
         const std::size_t from = i;
         while (i < m && isDigit(t[i])) ++i;
         return i > from;
     };
-    if (!digits()) return std::nullopt;
+    const bool whole = digits();
+    bool fraction = false;
     if (i < m && t[i] == '.') {
         ++i;
-        if (!digits()) return std::nullopt;
+        fraction = digits();
+        if (!fraction) return std::nullopt;
     }
+    if (!whole && !fraction) return std::nullopt;
     if (i < m && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < m && (t[i] == '+' || t[i] == '-')) ++i;
         if (!digits()) return std::nullopt;
     }
     if (i != m) return std::nullopt;
+    char buf[kLongest + 1];
+    buf[0] = '0';
+    std::memcpy(buf + 1, t.data(), m);
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + m, value);
-    if (ec != std::errc() || ptr != t.data() + m) return std::nullopt;
-    return value;
+    const auto [ptr, ec] = std::from_chars(buf, buf + m + 1, value);
+    if (ec != std::errc() || ptr != buf + m + 1) return std::nullopt;
+    return negative ? -value : value;
 }
 
 }  // namespace

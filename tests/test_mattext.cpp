@@ -36,7 +36,8 @@ TEST(TextVal, ReadsTheLeadingNumber) {
 TEST(TextVal, PlainNumbersReadAsTheGeneralWay) {
     std::vector<std::string> texts = {"0",     "-0",      "+0",     "+-5",     "-+5",    "007",    "1.",
                                       "1.5",   "-1.5E-05", "2e+300", "2E-310",  "1e400",  "-1E-400", "12345678901234567890123",
-                                      "0.1",   "+.5",     "9.999999999999999E+307", "4.9e-324", "1e-324"};
+                                      "0.1",   "+.5",     "9.999999999999999E+307", "4.9e-324", "1e-324",
+                                      ".5",    "-.25E-3", "5.",     ".",       "-.",     "1.e5",   ".e5"};
     std::mt19937_64 rng(3);
     std::uniform_real_distribution<double> u(-1, 1);
     std::uniform_int_distribution<int> e(-320, 308);
@@ -45,6 +46,8 @@ TEST(TextVal, PlainNumbersReadAsTheGeneralWay) {
         const double x = u(rng) * std::pow(10.0, e(rng));
         std::snprintf(buf, sizeof buf, k % 3 == 0 ? "%.17g" : (k % 3 == 1 ? "%.15G" : "%+.20e"), x);
         texts.push_back(buf);
+        texts.push_back(numText(x).substr(1));  // as the program writes it: ".5", not "0.5"
+        texts.push_back(numText(x));
     }
     for (const std::string& t : texts) {
         const double fast = textVal(t), general = textVal(t + " ");
