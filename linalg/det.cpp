@@ -19,11 +19,12 @@ namespace {
 
 // Blocked as the Gauss-Jordan engine is (linalg/replay.h): the steps of a
 // panel of columns are made on that panel, then replayed on the columns right
-// of it. Step i changes a column c only when c >= i (division
-// of row i, elimination below it), apart from exchanges, which move whole rows.
+// of it. Step i changes a column c only when c >= i (division of row i,
+// elimination below it), apart from exchanges, which move whole rows.
+//
 // Columns per panel: the panel's own steps go one row at a time, so a small
-// matrix takes narrow panels and a large one wider panels, which pass over the
-// rest of the matrix fewer times.
+// matrix takes narrow panels, and a large one wider panels, which pass over
+// the rest of the matrix fewer times.
 int panelWidth(int n) { return std::clamp(n / 160 * 8, 16, 64); }
 
 using replay::Replay;
