@@ -966,6 +966,22 @@ TEST(LinalgEngine, BlockedProductMatchesPlainSumsBitForBit) {
     }
 }
 
+namespace {
+
+// Random factors of a product, L rows x inner and R inner x cols, whose terms
+// spread over many powers of ten, so that any change of order shows.
+void productOperands(std::mt19937_64& rng, Store& L, Store& R, int rows, int inner, int cols) {
+    std::uniform_real_distribution<double> u(-1, 1);
+    L.replace(inner, rows);
+    R.replace(cols, inner);
+    for (int i = 0; i < rows; ++i)
+        for (int k = 0; k < inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
+    for (int k = 0; k < inner; ++k)
+        for (int j = 0; j < cols; ++j) R(j, k) = u(rng);
+}
+
+}  // namespace
+
 // The kernels give the same bytes on one thread as on several, for shapes
 // large enough to run in parallel.
 TEST(LinalgEngine, ThreadsGiveTheSameBits) {
@@ -975,7 +991,6 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
         ~Restore() { parallel::setThreads(n); }
     } restore{before};
     std::mt19937_64 rng(16);
-    std::uniform_real_distribution<double> u(-1, 1);
 
     struct Shape {
         int rows, inner, cols;
@@ -983,12 +998,7 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
     for (const Shape sh : {Shape{130, 200, 150}, Shape{300, 70, 1100}}) {
         SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
         Store L("L"), R("R");
-        L.replace(sh.inner, sh.rows);
-        R.replace(sh.cols, sh.inner);
-        for (int i = 0; i < sh.rows; ++i)
-            for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
-        for (int k = 0; k < sh.inner; ++k)
-            for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
+        productOperands(rng, L, R, sh.rows, sh.inner, sh.cols);
         std::vector<std::vector<double>> results;
         for (int t : {1, 2, 3}) {
             parallel::setThreads(t);
@@ -1054,7 +1064,6 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
     for (simd::Level l : {simd::Level::Base, simd::Level::Avx2, simd::Level::Avx512})
         if (l <= simd::best()) levels.push_back(l);
     std::mt19937_64 rng(17);
-    std::uniform_real_distribution<double> u(-1, 1);
 
     struct Shape {
         int rows, inner, cols;
@@ -1062,12 +1071,7 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
     for (const Shape sh : {Shape{3, 5, 7}, Shape{67, 300, 45}, Shape{130, 70, 1100}, Shape{24, 40, 44}}) {
         SCOPED_TRACE(std::to_string(sh.rows) + "x" + std::to_string(sh.inner) + "x" + std::to_string(sh.cols));
         Store L("L"), R("R");
-        L.replace(sh.inner, sh.rows);
-        R.replace(sh.cols, sh.inner);
-        for (int i = 0; i < sh.rows; ++i)
-            for (int k = 0; k < sh.inner; ++k) L(k, i) = u(rng) * std::pow(10, k % 9 - 4);
-        for (int k = 0; k < sh.inner; ++k)
-            for (int j = 0; j < sh.cols; ++j) R(j, k) = u(rng);
+        productOperands(rng, L, R, sh.rows, sh.inner, sh.cols);
         std::vector<std::vector<double>> results;
         for (simd::Level l : levels) {
             ASSERT_EQ(simd::useLevel(l), l);
