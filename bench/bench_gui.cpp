@@ -19,9 +19,12 @@
 // minimum of the runs instead of the median, steadier on a loaded machine)
 //
 // Goals: a 1000 x 1000 transpose within 0.4 s, every command on 200 x 200
-// matrices within 50 ms. Commands that end the program are skipped; message
-// boxes are recorded instead of shown, and a watchdog closes any other modal
-// window (never the progress dialog), so the run never waits for a user.
+// matrices within 50 ms, judged on the "after" wall time: the user waits for
+// the clock, and a command that runs on every core spends more CPU time than
+// it takes. On a machine busy with other work, --min is the steadier figure.
+// Commands that end the program are skipped; message boxes are recorded
+// instead of shown, and a watchdog closes any other modal window (never the
+// progress dialog), so the run never waits for a user.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -233,7 +236,7 @@ void printHeader() {
 void printRow(const Row& r, double goalMs) {
     std::printf("%-22s %9.1f %9.1f %9.1f %6.2fx   %9.1f %9.1f %9.1f %6.2fx  %s%s\n", r.name.c_str(), r.cpu[0] * 1e3,
                 r.cpu[1] * 1e3, r.cpu[2] * 1e3, r.cpu[1] / r.cpu[2], r.wall[0] * 1e3, r.wall[1] * 1e3,
-                r.wall[2] * 1e3, r.wall[1] / r.wall[2], goalMs >= 1e9 ? "" : r.cpu[2] * 1e3 <= goalMs ? "ok" : "OVER",
+                r.wall[2] * 1e3, r.wall[1] / r.wall[2], goalMs >= 1e9 ? "" : r.wall[2] * 1e3 <= goalMs ? "ok" : "OVER",
                 r.paints > 0 ? "" : " (no repaint)");
     std::fflush(stdout);
 }

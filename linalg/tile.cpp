@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "linalg/simd.h"
 
 namespace velmora::tile {
@@ -161,13 +165,44 @@ VELMORA_AVX512 void avx512Add(const double* Ap, const double* Bp, int kc, int mc
 VELMORA_AVX512 void avx512Sub(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
     tilesBody<V8, kAvx512MR, kAvx512NV, true>(Ap, Bp, kc, mc, nc, C, j0);
 }
-VELMORA_AVX512 void avx512Subtract(double* r, const double* p, double f, int a, int b) {
-    subtractBody<V8>(r, p, f, a, b);
+// The single-row operations end with a masked vector instead of up to seven
+// single values: the panels' rows are short, and their ends rarely fall on a
+// whole vector. Lanes outside the mask are neither read nor written.
+VELMORA_AVX512 inline __mmask8 tailMask(int n) { return static_cast<__mmask8>((1u << n) - 1u); }
+
+VELMORA_AVX512 inline void subtract512(double* __restrict r, const double* __restrict p, __m512d f, int a, int b) {
+    int c = a;
+    for (; c + 8 <= b; c += 8)
+        _mm512_storeu_pd(r + c, _mm512_sub_pd(_mm512_loadu_pd(r + c), _mm512_mul_pd(_mm512_loadu_pd(p + c), f)));
+    if (c < b) {
+        const __mmask8 m = tailMask(b - c);
+        const __m512d x = _mm512_maskz_loadu_pd(m, r + c), y = _mm512_maskz_loadu_pd(m, p + c);
+        _mm512_mask_storeu_pd(r + c, m, _mm512_sub_pd(x, _mm512_mul_pd(y, f)));
+    }
 }
-VELMORA_AVX512 void avx512Divide(double* r, double v, int a, int b) { divideBody<V8>(r, v, a, b); }
+
+VELMORA_AVX512 void avx512Subtract(double* r, const double* p, double f, int a, int b) {
+    subtract512(r, p, _mm512_set1_pd(f), a, b);
+}
+VELMORA_AVX512 void avx512Divide(double* r, double v, int a, int b) {
+    const __m512d d = _mm512_set1_pd(v);
+    int c = a;
+    for (; c + 8 <= b; c += 8) _mm512_storeu_pd(r + c, _mm512_div_pd(_mm512_loadu_pd(r + c), d));
+    if (c < b) {
+        const __mmask8 m = tailMask(b - c);
+        // The lanes outside the mask divide 1 by v: no spurious division by zero.
+        const __m512d x = _mm512_mask_loadu_pd(_mm512_set1_pd(1.0), m, r + c);
+        _mm512_mask_storeu_pd(r + c, m, _mm512_div_pd(x, d));
+    }
+}
 VELMORA_AVX512 void avx512Eliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
                                     double* factors) {
-    eliminateBody<V8>(R, r0, r1, piv, col, a, b, factors);
+    for (int r = r0; r < r1; ++r) {
+        double* row = R[r];
+        const double f = row[col];
+        factors[r - r0] = f;
+        subtract512(row, piv, _mm512_set1_pd(f), a, b);
+    }
 }
 #endif
 
