@@ -30,31 +30,6 @@ int panelWidth(int n) { return std::clamp(n / 160 * 8, 16, 64); }
 using replay::Replay;
 using replay::Step;
 
-// The determinant as the steps say, one whole step at a time. Used when
-// colA differs from rowA (the division then runs to colA - 1).
-double plainDet(Workspace& ws) {
-    Store& A = ws.MatA;
-    const int n = ws.rowA;
-    double D = 1;
-    for (int i = 0; i < n; ++i) {
-        progress::poll(i, n);
-        if (std::fabs(A(i, i)) < ws.eps) {
-            int r = i + 1;
-            while (r < n && !(std::fabs(A(i, r)) > ws.eps)) ++r;
-            if (r >= n) return 0;
-            ws.pivRow = i;
-            ws.pivCol = r;
-            detAChange(ws);
-            D = -D;
-        }
-        const double p = A(i, i);
-        D = D * p;
-        for (int c = i; c < ws.colA; ++c) A(c, i) = A(c, i) / p;
-        detSub(ws, i);
-    }
-    return D;
-}
-
 double blockedDet(Workspace& ws, double* const* R) {
     const int n = ws.rowA;
     const double eps = ws.eps;
@@ -131,17 +106,18 @@ void detSub(Workspace& ws, int n) {
 double det(Workspace& ws) {
     const int n = ws.rowA;
     if (n <= 0) return 1;
-    const int width = std::max(n, ws.colA);  // the columns the steps may touch
+    // Every caller holds a square matrix here (colA = rowA): the division of
+    // a pivot row runs over the same n columns as the elimination.
     Store& A = ws.MatA;
-    A.require(width, n);
+    A.require(n, n);
     std::vector<double*> R(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) R[r] = A.row(r);
 
-    const double D = ws.colA == n ? blockedDet(ws, R.data()) : plainDet(ws);
+    const double D = blockedDet(ws, R.data());
     // Overflow on the way leaves an infinite or undefined value in the matrix
     // (such values never become finite again here), also when a column
     // without a usable pivot ended the elimination early with 0.
-    if (!std::isfinite(D) || !rowops::allFinite(R.data(), n, width)) throw NonFiniteError();
+    if (!std::isfinite(D) || !rowops::allFinite(R.data(), n, n)) throw NonFiniteError();
     return D;
 }
 
