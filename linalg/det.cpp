@@ -25,7 +25,8 @@ namespace {
 // Columns per panel: the panel's own steps go one row at a time, so a small
 // matrix takes narrow panels, and a large one wider panels, which pass over
 // the rest of the matrix fewer times.
-int panelWidth(int n) { return std::clamp(n / 160 * 8, 16, 64); }
+constexpr int kMaxPanel = 64;
+int panelWidth(int n) { return std::clamp(n / 160 * 8, 16, kMaxPanel); }
 
 using replay::Replay;
 using replay::Step;
@@ -48,8 +49,13 @@ double blockedDet(Workspace& ws, double* const* R) {
         factors.clear();
     };
 
+    // At the top of the loop every row from i down has taken every step
+    // before i on the panel's columns.
     double D = 1;
-    for (int i = 0; i < n; ++i) {
+    std::ptrdiff_t runF[kMaxPanel];
+    const double* runPiv[kMaxPanel];
+    double* runOut[kMaxPanel];
+    for (int i = 0; i < n;) {
         progress::poll(i, n);
         if (i >= c1) {
             flush();
@@ -69,14 +75,43 @@ double blockedDet(Workspace& ws, double* const* R) {
             steps.push_back({i, r, 0.0, 0});
             D = -D;
         }
-        double* piv = R[i];
-        const double p = piv[i];
-        D = D * p;
-        kern.divide(piv, p, i, c1);
-        const std::size_t off = factors.size();
-        factors.resize(off + static_cast<std::size_t>(n - i - 1));
-        kern.eliminate(R, i + 1, n, piv, i, i, c1, factors.data() + off);
-        steps.push_back({i, -1, p, static_cast<std::ptrdiff_t>(off) - i - 1});
+        // A run of steps i .. e-1 without exchanges. Their pivot rows come
+        // first, each taking the run's earlier steps before its own pivot is
+        // looked at; the run ends at the panel's end or before a pivot below
+        // the threshold (row e has then taken the run's steps, and the next
+        // pass of the loop looks for a row to exchange it with).
+        int e = i;
+        bool stopped = false;
+        for (int k = i; k < c1; ++k) {
+            double* row = R[k];
+            for (int t = i; t < k; ++t) {
+                const double f = row[t];
+                factors[static_cast<std::size_t>(runF[t - i] + k)] = f;
+                kern.subtract(row, R[t], f, t, c1);
+            }
+            if (k > i && std::fabs(row[k]) < eps) {
+                stopped = true;
+                break;
+            }
+            const double p = row[k];
+            D = D * p;
+            kern.divide(row, p, k, c1);
+            const std::ptrdiff_t off = static_cast<std::ptrdiff_t>(factors.size());
+            factors.resize(factors.size() + static_cast<std::size_t>(n - k - 1));
+            runF[k - i] = off - k - 1;
+            steps.push_back({k, -1, p, off - k - 1});
+            e = k + 1;
+        }
+        // Every other row below takes the whole run at once.
+        const int from = stopped ? e + 1 : e;
+        if (e > i && from < n) {
+            for (int t = 0; t < e - i; ++t) {
+                runPiv[t] = R[i + t];
+                runOut[t] = factors.data() + runF[t];
+            }
+            kern.eliminateGroup(R, from, n, runPiv, e - i, i, c1, runOut);
+        }
+        i = e;
     }
     flush();
     return D;

@@ -125,6 +125,13 @@ template <class V>
     }
 }
 
+// Sweep after sweep over all the rows: the same operations per element.
+template <class V>
+[[gnu::always_inline]] inline void eliminateGroupBody(double* const* R, int r0, int r1, const double* const* piv, int g,
+                                                      int col, int b, double* const* fout) {
+    for (int t = 0; t < g; ++t) eliminateBody<V>(R, r0, r1, piv[t], col + t, col + t, b, fout[t] + r0);
+}
+
 // The base kernels: SSE2 vectors of 2.
 constexpr int kBaseMR = 4, kBaseNV = 2;
 void baseAdd(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
@@ -138,6 +145,10 @@ void baseSubtract(double* r, const double* p, double f, int a, int b) { subtract
 void baseDivide(double* r, double v, int a, int b) { divideBody<V2>(r, v, a, b); }
 void baseEliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b, double* factors) {
     eliminateBody<V2>(R, r0, r1, piv, col, a, b, factors);
+}
+void baseEliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
+                        double* const* fout) {
+    eliminateGroupBody<V2>(R, r0, r1, piv, g, col, b, fout);
 }
 
 #if VELMORA_HAS_WIDE
@@ -155,6 +166,10 @@ VELMORA_AVX2 void avx2Divide(double* r, double v, int a, int b) { divideBody<V4>
 VELMORA_AVX2 void avx2Eliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
                                 double* factors) {
     eliminateBody<V4>(R, r0, r1, piv, col, a, b, factors);
+}
+VELMORA_AVX2 void avx2EliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
+                                     double* const* fout) {
+    eliminateGroupBody<V4>(R, r0, r1, piv, g, col, b, fout);
 }
 
 // AVX-512: vectors of 8, a tile of 8 x 16 in 16 of the 32 registers.
@@ -204,12 +219,72 @@ VELMORA_AVX512 void avx512Eliminate(double* const* R, int r0, int r1, const doub
         subtract512(row, piv, _mm512_set1_pd(f), a, b);
     }
 }
+
+// A row's NV vectors of the panel (columns col .. b-1) stay in registers
+// through all g sweeps: each sweep's factor is its lane of the row, spread
+// over a vector, and the lanes left of the sweep's column are masked off.
+template <int NV>
+VELMORA_AVX512 void groupRows512(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
+                                 double* const* fout) {
+    const __mmask8 last = tailMask(b - col - 8 * (NV - 1));
+    for (int r = r0; r < r1; ++r) {
+        double* row = R[r] + col;
+        __m512d x[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v)
+            x[v] = v < NV - 1 ? _mm512_loadu_pd(row + 8 * v) : _mm512_maskz_loadu_pd(last, row + 8 * v);
+#pragma GCC unroll 8
+        for (int tv = 0; tv < NV; ++tv) {
+            const int lanes = std::min(8, g - 8 * tv);
+            for (int lane = 0; lane < lanes; ++lane) {
+                const int t = 8 * tv + lane;
+                const __m512d f = _mm512_maskz_permutexvar_pd(0xFF, _mm512_set1_epi64(lane), x[tv]);
+                fout[t][r] = _mm512_cvtsd_f64(f);
+                const double* p = piv[t] + col;
+#pragma GCC unroll 8
+                for (int v = tv; v < NV; ++v) {
+                    __mmask8 m = v == tv ? static_cast<__mmask8>(0xFFu << lane) : static_cast<__mmask8>(0xFFu);
+                    if (v == NV - 1) m &= last;
+                    const __m512d y = v < NV - 1 ? _mm512_loadu_pd(p + 8 * v) : _mm512_maskz_loadu_pd(last, p + 8 * v);
+                    x[v] = _mm512_mask_sub_pd(x[v], m, x[v], _mm512_mul_pd(y, f));
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) {
+            if (v < NV - 1)
+                _mm512_storeu_pd(row + 8 * v, x[v]);
+            else
+                _mm512_mask_storeu_pd(row + 8 * v, last, x[v]);
+        }
+    }
+}
+
+VELMORA_AVX512 void avx512EliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col,
+                                         int b, double* const* fout) {
+    if (g <= 0 || r0 >= r1) return;
+    switch ((b - col + 7) / 8) {
+        case 1: return groupRows512<1>(R, r0, r1, piv, g, col, b, fout);
+        case 2: return groupRows512<2>(R, r0, r1, piv, g, col, b, fout);
+        case 3: return groupRows512<3>(R, r0, r1, piv, g, col, b, fout);
+        case 4: return groupRows512<4>(R, r0, r1, piv, g, col, b, fout);
+        case 5: return groupRows512<5>(R, r0, r1, piv, g, col, b, fout);
+        case 6: return groupRows512<6>(R, r0, r1, piv, g, col, b, fout);
+        case 7: return groupRows512<7>(R, r0, r1, piv, g, col, b, fout);
+        case 8: return groupRows512<8>(R, r0, r1, piv, g, col, b, fout);
+        default: eliminateGroupBody<V8>(R, r0, r1, piv, g, col, b, fout);
+    }
+}
 #endif
 
-const Kernel kBase{kBaseMR, kBaseNV * 2, baseAdd, baseSub, baseSubtract, baseDivide, baseEliminate};
+const Kernel kBase{.mr = kBaseMR, .nr = kBaseNV * 2, .add = baseAdd, .sub = baseSub, .subtract = baseSubtract,
+                   .divide = baseDivide, .eliminate = baseEliminate, .eliminateGroup = baseEliminateGroup};
 #if VELMORA_HAS_WIDE
-const Kernel kAvx2{kAvx2MR, kAvx2NV * 4, avx2Add, avx2Sub, avx2Subtract, avx2Divide, avx2Eliminate};
-const Kernel kAvx512{kAvx512MR, kAvx512NV * 8, avx512Add, avx512Sub, avx512Subtract, avx512Divide, avx512Eliminate};
+const Kernel kAvx2{.mr = kAvx2MR, .nr = kAvx2NV * 4, .add = avx2Add, .sub = avx2Sub, .subtract = avx2Subtract,
+                   .divide = avx2Divide, .eliminate = avx2Eliminate, .eliminateGroup = avx2EliminateGroup};
+const Kernel kAvx512{.mr = kAvx512MR, .nr = kAvx512NV * 8, .add = avx512Add, .sub = avx512Sub,
+                     .subtract = avx512Subtract, .divide = avx512Divide, .eliminate = avx512Eliminate,
+                     .eliminateGroup = avx512EliminateGroup};
 #endif
 
 }  // namespace

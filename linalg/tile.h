@@ -29,6 +29,15 @@ using DivideFn = void (*)(double* r, double v, int a, int b);
 using EliminateFn = void (*)(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
                              double* factors);
 
+// Sweeps t = 0 .. g-1 of a panel on rows r0 .. r1-1, taken a row at a time:
+// sweep t has the (divided) pivot row piv[t] and the pivot column col + t; a
+// row's value there, after the sweeps before t, is its factor f, kept in
+// fout[t][r], then R[r][c] = R[r][c] - f * piv[t][c] for c in [col + t, b).
+// Per element the same operations in the same order as g calls of eliminate.
+// b - col is at most 64.
+using EliminateGroupFn = void (*)(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
+                                  double* const* fout);
+
 struct Kernel {
     int mr, nr;   // the tile: rows of a strip of A, columns of a strip of B
     TilesFn add;  // C = C + a b
@@ -37,6 +46,7 @@ struct Kernel {
     SubtractFn subtract;
     DivideFn divide;
     EliminateFn eliminate;
+    EliminateGroupFn eliminateGroup;
 };
 
 // The kernel of the instruction set in use (simd::level()).

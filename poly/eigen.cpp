@@ -67,9 +67,10 @@ void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void
     const double work = static_cast<double>(n) * n * n * n / 3;
     const bool threaded = work >= parallel::kMinWork && parallel::threads() > 1 && n > 2;
     if (threaded) {
-        // Runs of samples, a few per thread, each run on one copy.
+        // Runs of samples, each on one copy; many short runs per thread, so
+        // that the threads (one of them also busy with beside) end together.
         const double eps = ws.eps;
-        const int runs = std::min(n - 1, 4 * parallel::threads());
+        const int runs = std::min(n - 1, 16 * parallel::threads());
         const int first = beside ? 1 : 0;
         parallel::forEach(first + runs, true, [&](int item) {
             if (item < first) {
