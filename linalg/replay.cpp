@@ -46,10 +46,30 @@ void Replay::run(const std::vector<Step>& steps, const std::vector<double>& fact
     const std::size_t perChunk = tile::packedSize(kChunk, sweeps, kern.nr);
     pivots_.assign(static_cast<std::size_t>(chunks) * perChunk, 0.0);
 
+    // Sweeps only, each pivot row below the one before, and only the rows
+    // below a pivot changed: then each pivot row takes the sweeps before its
+    // own from the kept rows in one pass, held in registers, and is divided.
+    bool ascending = belowOnly_;
+    for (std::size_t k = 0; ascending && k < steps.size(); ++k)
+        ascending = steps[k].other < 0 && (k == 0 || steps[k].row > steps[k - 1].row);
+    if (ascending) rowFactors_.resize(steps.size());
+
     // The involved rows, step by step, keeping each pivot row.
     for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
         const int c1 = std::min(b, c0 + kChunk);
         double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
+        if (ascending) {
+            for (int t = 0; t < sweeps; ++t) {
+                const Step& s = steps[static_cast<std::size_t>(t)];
+                double* piv = rows_[s.row];
+                for (int k = 0; k < t; ++k)
+                    rowFactors_[static_cast<std::size_t>(k)] =
+                        factors[static_cast<std::size_t>(steps[static_cast<std::size_t>(k)].f + s.row)];
+                kern.pivotRow(piv + c0, keep, rowFactors_.data(), t, sweeps, c1 - c0, kern.nr, s.v);
+                tile::packBRow(piv + c0, t, sweeps, c1 - c0, kern.nr, keep);
+            }
+            continue;
+        }
         int t = 0;
         for (const Step& s : steps) {
             if (s.other >= 0) {

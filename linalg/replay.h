@@ -38,6 +38,7 @@ private:
     bool belowOnly_;
     std::vector<char> involved_;
     std::vector<double> pivots_;  // per chunk, the pivot rows after their division, packed for the tile
+    std::vector<double> rowFactors_;  // one pivot row's factors of the sweeps before its own
 };
 
 }  // namespace velmora::replay

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora::rowops {
 
@@ -29,12 +31,20 @@ inline void exchange(double* x, double* y, int a, int b) {
 }
 
 // True when every cell of columns [0, cols) of the rows is finite.
+// A row at a time without a branch per cell (so the loop runs in vectors):
+// a value is infinite or undefined exactly when its exponent bits are all set.
 template <class RowPtr>
 bool allFinite(const RowPtr* rows, int nrows, int cols) {
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000u;
     for (int r = 0; r < nrows; ++r) {
         const double* row = rows[r];
-        for (int c = 0; c < cols; ++c)
-            if (!std::isfinite(row[c])) return false;
+        std::uint64_t bad = 0;
+        for (int c = 0; c < cols; ++c) {
+            std::uint64_t bits;
+            std::memcpy(&bits, row + c, sizeof bits);
+            bad |= static_cast<std::uint64_t>((bits & kExponent) == kExponent);
+        }
+        if (bad) return false;
     }
     return true;
 }

@@ -132,6 +132,58 @@ template <class V>
     for (int t = 0; t < g; ++t) eliminateBody<V>(R, r0, r1, piv[t], col + t, col + t, b, fout[t] + r0);
 }
 
+// Blocks of NB vectors of the row stay in registers through all t terms,
+// then single vectors, then single values.
+template <class V, int NB>
+[[gnu::always_inline]] inline void pivotRowBody(double* __restrict row, const double* __restrict B,
+                                                const double* __restrict f, int t, int kc, int nc, int nr, double v) {
+    constexpr int L = sizeof(V) / sizeof(double);
+    const std::size_t strip = static_cast<std::size_t>(nr) * static_cast<std::size_t>(kc);
+    auto at = [&](int c) { return B + static_cast<std::size_t>(c / nr) * strip + c % nr; };
+    int c = 0;
+    for (; c + NB * L <= nc; c += NB * L) {
+        V acc[NB];
+        const double* b[NB];
+#pragma GCC unroll 8
+        for (int q = 0; q < NB; ++q) {
+            std::memcpy(&acc[q], row + c + q * L, sizeof(V));
+            b[q] = at(c + q * L);
+        }
+        for (int k = 0; k < t; ++k) {
+            const double x = f[k];
+#pragma GCC unroll 8
+            for (int q = 0; q < NB; ++q) {
+                V y;
+                std::memcpy(&y, b[q] + static_cast<std::size_t>(k) * nr, sizeof(V));
+                acc[q] = acc[q] - y * x;
+            }
+        }
+#pragma GCC unroll 8
+        for (int q = 0; q < NB; ++q) {
+            acc[q] = acc[q] / v;
+            std::memcpy(row + c + q * L, &acc[q], sizeof(V));
+        }
+    }
+    for (; c + L <= nc; c += L) {
+        V acc;
+        std::memcpy(&acc, row + c, sizeof(V));
+        const double* b = at(c);
+        for (int k = 0; k < t; ++k) {
+            V y;
+            std::memcpy(&y, b + static_cast<std::size_t>(k) * nr, sizeof(V));
+            acc = acc - y * f[k];
+        }
+        acc = acc / v;
+        std::memcpy(row + c, &acc, sizeof(V));
+    }
+    for (; c < nc; ++c) {
+        double x = row[c];
+        const double* b = at(c);
+        for (int k = 0; k < t; ++k) x = x - f[k] * b[static_cast<std::size_t>(k) * nr];
+        row[c] = x / v;
+    }
+}
+
 // The base kernels: SSE2 vectors of 2.
 constexpr int kBaseMR = 4, kBaseNV = 2;
 void baseAdd(const double* Ap, const double* Bp, int kc, int mc, int nc, double* const* C, int j0) {
@@ -145,6 +197,9 @@ void baseSubtract(double* r, const double* p, double f, int a, int b) { subtract
 void baseDivide(double* r, double v, int a, int b) { divideBody<V2>(r, v, a, b); }
 void baseEliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b, double* factors) {
     eliminateBody<V2>(R, r0, r1, piv, col, a, b, factors);
+}
+void basePivotRow(double* row, const double* B, const double* f, int t, int kc, int nc, int nr, double v) {
+    pivotRowBody<V2, 4>(row, B, f, t, kc, nc, nr, v);
 }
 void baseEliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
                         double* const* fout) {
@@ -166,6 +221,10 @@ VELMORA_AVX2 void avx2Divide(double* r, double v, int a, int b) { divideBody<V4>
 VELMORA_AVX2 void avx2Eliminate(double* const* R, int r0, int r1, const double* piv, int col, int a, int b,
                                 double* factors) {
     eliminateBody<V4>(R, r0, r1, piv, col, a, b, factors);
+}
+VELMORA_AVX2 void avx2PivotRow(double* row, const double* B, const double* f, int t, int kc, int nc, int nr,
+                               double v) {
+    pivotRowBody<V4, 4>(row, B, f, t, kc, nc, nr, v);
 }
 VELMORA_AVX2 void avx2EliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
                                      double* const* fout) {
@@ -260,6 +319,11 @@ VELMORA_AVX512 void groupRows512(double* const* R, int r0, int r1, const double*
     }
 }
 
+VELMORA_AVX512 void avx512PivotRow(double* row, const double* B, const double* f, int t, int kc, int nc, int nr,
+                                   double v) {
+    pivotRowBody<V8, 8>(row, B, f, t, kc, nc, nr, v);
+}
+
 VELMORA_AVX512 void avx512EliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col,
                                          int b, double* const* fout) {
     if (g <= 0 || r0 >= r1) return;
@@ -278,13 +342,15 @@ VELMORA_AVX512 void avx512EliminateGroup(double* const* R, int r0, int r1, const
 #endif
 
 const Kernel kBase{.mr = kBaseMR, .nr = kBaseNV * 2, .add = baseAdd, .sub = baseSub, .subtract = baseSubtract,
-                   .divide = baseDivide, .eliminate = baseEliminate, .eliminateGroup = baseEliminateGroup};
+                   .divide = baseDivide, .eliminate = baseEliminate, .eliminateGroup = baseEliminateGroup,
+                   .pivotRow = basePivotRow};
 #if VELMORA_HAS_WIDE
 const Kernel kAvx2{.mr = kAvx2MR, .nr = kAvx2NV * 4, .add = avx2Add, .sub = avx2Sub, .subtract = avx2Subtract,
-                   .divide = avx2Divide, .eliminate = avx2Eliminate, .eliminateGroup = avx2EliminateGroup};
+                   .divide = avx2Divide, .eliminate = avx2Eliminate, .eliminateGroup = avx2EliminateGroup,
+                   .pivotRow = avx2PivotRow};
 const Kernel kAvx512{.mr = kAvx512MR, .nr = kAvx512NV * 8, .add = avx512Add, .sub = avx512Sub,
                      .subtract = avx512Subtract, .divide = avx512Divide, .eliminate = avx512Eliminate,
-                     .eliminateGroup = avx512EliminateGroup};
+                     .eliminateGroup = avx512EliminateGroup, .pivotRow = avx512PivotRow};
 #endif
 
 }  // namespace

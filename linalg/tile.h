@@ -38,6 +38,14 @@ using EliminateFn = void (*)(double* const* R, int r0, int r1, const double* piv
 using EliminateGroupFn = void (*)(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
                                   double* const* fout);
 
+// One row of a replay chunk that is itself a pivot row: row[c] for c < nc
+// takes the kept pivot rows' terms k = 0 .. t-1 in order,
+// row[c] = row[c] - f[k] * B(k, c), and is then divided by v. B is packed as
+// for the tile (kc terms in strips of nr columns, zeros past nc). Per element
+// the same operations in the same order as t calls of subtract and one of
+// divide.
+using PivotRowFn = void (*)(double* row, const double* B, const double* f, int t, int kc, int nc, int nr, double v);
+
 struct Kernel {
     int mr, nr;   // the tile: rows of a strip of A, columns of a strip of B
     TilesFn add;  // C = C + a b
@@ -47,6 +55,7 @@ struct Kernel {
     DivideFn divide;
     EliminateFn eliminate;
     EliminateGroupFn eliminateGroup;
+    PivotRowFn pivotRow;
 };
 
 // The kernel of the instruction set in use (simd::level()).
