@@ -46,28 +46,39 @@ void Replay::run(const std::vector<Step>& steps, const std::vector<double>& fact
     const std::size_t perChunk = tile::packedSize(kChunk, sweeps, kern.nr);
     pivots_.assign(static_cast<std::size_t>(chunks) * perChunk, 0.0);
 
-    // Sweeps only, each pivot row below the one before, and only the rows
-    // below a pivot changed: then each pivot row takes the sweeps before its
-    // own from the kept rows in one pass, held in registers, and is divided.
-    bool ascending = belowOnly_;
-    for (std::size_t k = 0; ascending && k < steps.size(); ++k)
-        ascending = steps[k].other < 0 && (k == 0 || steps[k].row > steps[k - 1].row);
-    if (ascending) rowFactors_.resize(steps.size());
+    // Sweeps only, and for the determinant each pivot row below the one
+    // before: then each pivot row takes the sweeps before its own from the
+    // kept rows in one pass, held in registers, and is divided; for
+    // Gauss-Jordan it takes the sweeps after its own in a second pass, once
+    // every pivot row is kept.
+    bool plain = true;
+    for (std::size_t k = 0; plain && k < steps.size(); ++k)
+        plain = steps[k].other < 0 && (!belowOnly_ || k == 0 || steps[k].row > steps[k - 1].row);
+    if (plain) rowFactors_.resize(steps.size());
+    auto factorsOf = [&](int r, int k0, int k1) {
+        for (int k = k0; k < k1; ++k)
+            rowFactors_[static_cast<std::size_t>(k)] =
+                factors[static_cast<std::size_t>(steps[static_cast<std::size_t>(k)].f + r)];
+        return rowFactors_.data();
+    };
 
     // The involved rows, step by step, keeping each pivot row.
     for (int c0 = a, ci = 0; c0 < b; c0 += kChunk, ++ci) {
         const int c1 = std::min(b, c0 + kChunk);
         double* keep = pivots_.data() + static_cast<std::size_t>(ci) * perChunk;
-        if (ascending) {
+        if (plain) {
             for (int t = 0; t < sweeps; ++t) {
                 const Step& s = steps[static_cast<std::size_t>(t)];
-                double* piv = rows_[s.row];
-                for (int k = 0; k < t; ++k)
-                    rowFactors_[static_cast<std::size_t>(k)] =
-                        factors[static_cast<std::size_t>(steps[static_cast<std::size_t>(k)].f + s.row)];
-                kern.pivotRow(piv + c0, keep, rowFactors_.data(), t, sweeps, c1 - c0, kern.nr, s.v);
-                tile::packBRow(piv + c0, t, sweeps, c1 - c0, kern.nr, keep);
+                double* piv = rows_[s.row] + c0;
+                kern.pivotRow(piv, keep, factorsOf(s.row, 0, t), t, sweeps, c1 - c0, kern.nr, s.v);
+                tile::packBRow(piv, t, sweeps, c1 - c0, kern.nr, keep);
             }
+            if (!belowOnly_)
+                for (int t = 0; t + 1 < sweeps; ++t) {
+                    const int r = steps[static_cast<std::size_t>(t)].row;
+                    kern.rowTerms(rows_[r] + c0, keep, factorsOf(r, t + 1, sweeps), t + 1, sweeps, sweeps, c1 - c0,
+                                  kern.nr);
+                }
             continue;
         }
         int t = 0;

@@ -132,11 +132,12 @@ template <class V>
     for (int t = 0; t < g; ++t) eliminateBody<V>(R, r0, r1, piv[t], col + t, col + t, b, fout[t] + r0);
 }
 
-// Blocks of NB vectors of the row stay in registers through all t terms,
-// then single vectors, then single values.
-template <class V, int NB>
-[[gnu::always_inline]] inline void pivotRowBody(double* __restrict row, const double* __restrict B,
-                                                const double* __restrict f, int t, int kc, int nc, int nr, double v) {
+// Blocks of NB vectors of the row stay in registers through terms k0 .. k1-1
+// (and the division), then single vectors, then single values.
+template <class V, int NB, bool Divide>
+[[gnu::always_inline]] inline void rowTermsBody(double* __restrict row, const double* __restrict B,
+                                                const double* __restrict f, int k0, int k1, int kc, int nc, int nr,
+                                                double v) {
     constexpr int L = sizeof(V) / sizeof(double);
     const std::size_t strip = static_cast<std::size_t>(nr) * static_cast<std::size_t>(kc);
     auto at = [&](int c) { return B + static_cast<std::size_t>(c / nr) * strip + c % nr; };
@@ -149,7 +150,7 @@ template <class V, int NB>
             std::memcpy(&acc[q], row + c + q * L, sizeof(V));
             b[q] = at(c + q * L);
         }
-        for (int k = 0; k < t; ++k) {
+        for (int k = k0; k < k1; ++k) {
             const double x = f[k];
 #pragma GCC unroll 8
             for (int q = 0; q < NB; ++q) {
@@ -160,7 +161,7 @@ template <class V, int NB>
         }
 #pragma GCC unroll 8
         for (int q = 0; q < NB; ++q) {
-            acc[q] = acc[q] / v;
+            if constexpr (Divide) acc[q] = acc[q] / v;
             std::memcpy(row + c + q * L, &acc[q], sizeof(V));
         }
     }
@@ -168,19 +169,19 @@ template <class V, int NB>
         V acc;
         std::memcpy(&acc, row + c, sizeof(V));
         const double* b = at(c);
-        for (int k = 0; k < t; ++k) {
+        for (int k = k0; k < k1; ++k) {
             V y;
             std::memcpy(&y, b + static_cast<std::size_t>(k) * nr, sizeof(V));
             acc = acc - y * f[k];
         }
-        acc = acc / v;
+        if constexpr (Divide) acc = acc / v;
         std::memcpy(row + c, &acc, sizeof(V));
     }
     for (; c < nc; ++c) {
         double x = row[c];
         const double* b = at(c);
-        for (int k = 0; k < t; ++k) x = x - f[k] * b[static_cast<std::size_t>(k) * nr];
-        row[c] = x / v;
+        for (int k = k0; k < k1; ++k) x = x - f[k] * b[static_cast<std::size_t>(k) * nr];
+        row[c] = Divide ? x / v : x;
     }
 }
 
@@ -199,7 +200,10 @@ void baseEliminate(double* const* R, int r0, int r1, const double* piv, int col,
     eliminateBody<V2>(R, r0, r1, piv, col, a, b, factors);
 }
 void basePivotRow(double* row, const double* B, const double* f, int t, int kc, int nc, int nr, double v) {
-    pivotRowBody<V2, 4>(row, B, f, t, kc, nc, nr, v);
+    rowTermsBody<V2, 4, true>(row, B, f, 0, t, kc, nc, nr, v);
+}
+void baseRowTerms(double* row, const double* B, const double* f, int k0, int k1, int kc, int nc, int nr) {
+    rowTermsBody<V2, 4, false>(row, B, f, k0, k1, kc, nc, nr, 1.0);
 }
 void baseEliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
                         double* const* fout) {
@@ -224,7 +228,11 @@ VELMORA_AVX2 void avx2Eliminate(double* const* R, int r0, int r1, const double* 
 }
 VELMORA_AVX2 void avx2PivotRow(double* row, const double* B, const double* f, int t, int kc, int nc, int nr,
                                double v) {
-    pivotRowBody<V4, 4>(row, B, f, t, kc, nc, nr, v);
+    rowTermsBody<V4, 4, true>(row, B, f, 0, t, kc, nc, nr, v);
+}
+VELMORA_AVX2 void avx2RowTerms(double* row, const double* B, const double* f, int k0, int k1, int kc, int nc,
+                               int nr) {
+    rowTermsBody<V4, 4, false>(row, B, f, k0, k1, kc, nc, nr, 1.0);
 }
 VELMORA_AVX2 void avx2EliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col, int b,
                                      double* const* fout) {
@@ -321,7 +329,12 @@ VELMORA_AVX512 void groupRows512(double* const* R, int r0, int r1, const double*
 
 VELMORA_AVX512 void avx512PivotRow(double* row, const double* B, const double* f, int t, int kc, int nc, int nr,
                                    double v) {
-    pivotRowBody<V8, 8>(row, B, f, t, kc, nc, nr, v);
+    rowTermsBody<V8, 8, true>(row, B, f, 0, t, kc, nc, nr, v);
+}
+
+VELMORA_AVX512 void avx512RowTerms(double* row, const double* B, const double* f, int k0, int k1, int kc, int nc,
+                                   int nr) {
+    rowTermsBody<V8, 8, false>(row, B, f, k0, k1, kc, nc, nr, 1.0);
 }
 
 VELMORA_AVX512 void avx512EliminateGroup(double* const* R, int r0, int r1, const double* const* piv, int g, int col,
@@ -343,14 +356,15 @@ VELMORA_AVX512 void avx512EliminateGroup(double* const* R, int r0, int r1, const
 
 const Kernel kBase{.mr = kBaseMR, .nr = kBaseNV * 2, .add = baseAdd, .sub = baseSub, .subtract = baseSubtract,
                    .divide = baseDivide, .eliminate = baseEliminate, .eliminateGroup = baseEliminateGroup,
-                   .pivotRow = basePivotRow};
+                   .pivotRow = basePivotRow, .rowTerms = baseRowTerms};
 #if VELMORA_HAS_WIDE
 const Kernel kAvx2{.mr = kAvx2MR, .nr = kAvx2NV * 4, .add = avx2Add, .sub = avx2Sub, .subtract = avx2Subtract,
                    .divide = avx2Divide, .eliminate = avx2Eliminate, .eliminateGroup = avx2EliminateGroup,
-                   .pivotRow = avx2PivotRow};
+                   .pivotRow = avx2PivotRow, .rowTerms = avx2RowTerms};
 const Kernel kAvx512{.mr = kAvx512MR, .nr = kAvx512NV * 8, .add = avx512Add, .sub = avx512Sub,
                      .subtract = avx512Subtract, .divide = avx512Divide, .eliminate = avx512Eliminate,
-                     .eliminateGroup = avx512EliminateGroup, .pivotRow = avx512PivotRow};
+                     .eliminateGroup = avx512EliminateGroup, .pivotRow = avx512PivotRow,
+                     .rowTerms = avx512RowTerms};
 #endif
 
 }  // namespace

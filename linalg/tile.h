@@ -45,6 +45,8 @@ using EliminateGroupFn = void (*)(double* const* R, int r0, int r1, const double
 // the same operations in the same order as t calls of subtract and one of
 // divide.
 using PivotRowFn = void (*)(double* row, const double* B, const double* f, int t, int kc, int nc, int nr, double v);
+// The same for the terms k = k0 .. k1-1, without a division.
+using RowTermsFn = void (*)(double* row, const double* B, const double* f, int k0, int k1, int kc, int nc, int nr);
 
 struct Kernel {
     int mr, nr;   // the tile: rows of a strip of A, columns of a strip of B
@@ -56,6 +58,7 @@ struct Kernel {
     EliminateFn eliminate;
     EliminateGroupFn eliminateGroup;
     PivotRowFn pivotRow;
+    RowTermsFn rowTerms;
 };
 
 // The kernel of the instruction set in use (simd::level()).
