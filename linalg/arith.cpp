@@ -103,8 +103,10 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
         L.require(l0 + inner, rows);
         R.require(cols, inner);
     }
-    for (int i = 0; i < rows; ++i) std::fill_n(out.row(i), cols, 0.0);
-    if (inner <= 0) return;
+    if (inner <= 0) {
+        for (int i = 0; i < rows; ++i) std::fill_n(out.row(i), cols, 0.0);
+        return;
+    }
     std::vector<const double*> Lrow(static_cast<std::size_t>(rows)), Rrow(static_cast<std::size_t>(inner));
     std::vector<double*> Crow(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
@@ -136,6 +138,10 @@ void multiplyInto(const Store& L, int l0, const Store& R, Store& out, int rows, 
                 thread_local std::vector<double> Ap;
                 const int i0 = blockStart(blk), mc = blockStart(blk + 1) - i0;
                 Ap.resize(tile::packedSize(mc, kc, kern.mr));
+                // The sums start from 0: each block clears its own rows of C
+                // on the thread that then adds to them.
+                if (j0 == 0 && k0 == 0)
+                    for (int i = i0; i < i0 + mc; ++i) std::fill_n(Crow[static_cast<std::size_t>(i)], cols, 0.0);
                 tile::packA(Lrow.data(), i0, mc, k0, kc, kern.mr, Ap.data());
                 kern.add(Ap.data(), Bp.data(), kc, mc, nc, Crow.data() + i0, j0);
             });
