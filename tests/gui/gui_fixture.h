@@ -52,12 +52,16 @@ protected:
         watchdog.allow<W>();
     }
 
+    // Set by a test that lets the desk show its real message boxes (and closes them itself).
+    bool realMessageBoxes = false;
+
     void SetUp() override {
         registerAll(registry);
         desk.attach(&p);
-        desk.setMessagePresenter([this](QWidget*, const std::string& text, const std::string&, Icon) {
-            messages.push_back(text);
-        });
+        if (!realMessageBoxes)
+            desk.setMessagePresenter([this](QWidget*, const std::string& text, const std::string&, Icon) {
+                messages.push_back(text);
+            });
         p.start("/tmp");
         QApplication::processEvents();
     }
