@@ -29,9 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,6 +46,7 @@
 #include "commands/register_all.h"
 #include "core/mattext.h"
 #include "core/program.h"
+#include "tests/gui/modal_watchdog.h"
 #include "ui/form_window.h"
 #include "ui/matrix_text_edit.h"
 #include "ui/qt_desk.h"
@@ -321,16 +320,7 @@ int main(int argc, char** argv) {
     }
 
     // A modal window other than the progress dialog is closed at once.
-    int closedModals = 0;
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&closedModals] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && !qobject_cast<QProgressDialog*>(modal)) {
-            ++closedModals;
-            modal->close();
-        }
-    });
-    watchdog.start(50);
+    velmora::testing::ModalWatchdog watchdog([](QWidget*, const QString&) {});
 
     Instance core(Variant::Core), before(Variant::Before), after(Variant::After);
     Instance* programs[3] = {&core, &before, &after};
@@ -405,6 +395,6 @@ int main(int argc, char** argv) {
         shown = after.messages.size();
     }
     std::printf("# messages recorded: core %zu, before %zu, after %zu; modal windows closed: %d\n",
-                static_cast<HeadlessDesk*>(core.desk.get())->messages.size(), before.messages.size(), after.messages.size(), closedModals);
+                static_cast<HeadlessDesk*>(core.desk.get())->messages.size(), before.messages.size(), after.messages.size(), watchdog.closed());
     return 0;
 }

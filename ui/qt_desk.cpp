@@ -10,7 +10,10 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpacerItem>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "core/program.h"
@@ -21,10 +24,17 @@
 
 namespace velmora {
 
+int twipsToPixels(double twips, double dpi) {
+    const double pixels = std::round(twips * dpi / 1440.0);
+    if (std::isnan(pixels)) return 0;
+    return static_cast<int>(std::clamp(pixels, double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
+}
+
 int twipsToPixels(double twips) {
     double dpi = 96;
     if (QScreen* s = QGuiApplication::primaryScreen()) dpi = s->logicalDotsPerInch();
-    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+    return twipsToPixels(twips, dpi);
 }
 
 QFont gothicFont(double pointSize) {

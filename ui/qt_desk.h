@@ -25,6 +25,10 @@ using MessagePresenter = std::function<void(QWidget* parent, const std::string& 
 // The program's message box: modal when run, one OK button, wide enough for its title.
 QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon);
 
+// Pixels for a length in twips at a resolution in dots per inch, rounded to the
+// nearest whole pixel, halves away from zero: a negative length is the mirror
+// image of the positive one. Beyond the range of int, the nearest int.
+int twipsToPixels(double twips, double dpi);
 // Pixels for a length in twips at the screen's logical resolution.
 int twipsToPixels(double twips);
 // The bold Japanese Gothic face at a point size.

@@ -1,16 +1,21 @@
 #pragma once
 // The desktop application on the offscreen platform. A message box is recorded
-// instead of shown, so no test ever blocks on a modal dialog.
+// instead of shown; any other modal window a test does not expect fails the
+// test and is closed by the watchdog, so no test ever blocks on a modal dialog.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,15 @@
 #include "ui/form_window.h"
 #include "ui/matrix_text_edit.h"
 #include "ui/qt_desk.h"
+#include "modal_watchdog.h"
+
+// Qt values in test failures as text, not bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
 
 namespace velmora::testing {
 
@@ -29,13 +43,26 @@ protected:
     QtDesk desk;
     Program p{ws, desk, registry};
     std::vector<std::string> messages;
+    ModalWatchdog watchdog{[](QWidget*, const QString& what) {
+        ADD_FAILURE() << "an unexpected modal window opened (closed by the watchdog): " << what.toStdString();
+    }};
+
+    // A test that opens modal windows of this class itself, and closes them.
+    template <class W>
+    void allowModal() {
+        watchdog.allow<W>();
+    }
+
+    // Set by a test that lets the desk show its real message boxes (and closes them itself).
+    bool realMessageBoxes = false;
 
     void SetUp() override {
         registerAll(registry);
         desk.attach(&p);
-        desk.setMessagePresenter([this](QWidget*, const std::string& text, const std::string&, Icon) {
-            messages.push_back(text);
-        });
+        if (!realMessageBoxes)
+            desk.setMessagePresenter([this](QWidget*, const std::string& text, const std::string&, Icon) {
+                messages.push_back(text);
+            });
         p.start("/tmp");
         QApplication::processEvents();
     }
@@ -79,5 +106,38 @@ protected:
         return e ? e->toPlainText() : QString("<missing>");
     }
 };
+
+struct MenuItem {
+    QString name;
+    bool enabled;
+};
+
+// Opens a text area's right-click menu as the user does, lists its actions
+// (by objectName) and, when trigger names one, chooses it before the menu closes.
+inline std::vector<MenuItem> openMenu(QPlainTextEdit* area, const QString& trigger = {}) {
+    std::vector<MenuItem> items;
+    int tries = 0;
+    std::function<void()> look = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++tries < 200) QTimer::singleShot(5, look);
+            return;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            items.push_back({a->objectName(), a->isEnabled()});
+            if (!trigger.isEmpty() && a->objectName() == trigger) chosen = a;
+        }
+        if (chosen && chosen->isEnabled()) chosen->trigger();
+        menu->close();
+    };
+    QTimer::singleShot(0, look);
+    const QPoint pos(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, area->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(area->viewport(), &event);
+    QApplication::processEvents();
+    return items;
+}
 
 }  // namespace velmora::testing

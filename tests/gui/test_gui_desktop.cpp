@@ -713,6 +713,7 @@ TEST_F(DesktopTest, MessageBoxIsWideEnoughForItsTitle) {
         {velmora::msg::kFileError, velmora::msg::kSaveTitle},
         {"OK", "Velmora"},
     };
+    allowModal<QMessageBox>();  // each box is shown for a moment and hidden again
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::unique_ptr<QMessageBox> box(

@@ -74,6 +74,7 @@ TEST_F(GuiIconTest, EveryWindowShowsTheApplicationIcon) {
 
 TEST_F(GuiIconTest, MessageBoxesShowTheApplicationIcon) {
     // A desk with its own, real message boxes; the box is read and closed as soon as it is up.
+    allowModal<QMessageBox>();
     velmora::QtDesk real;
     QImage seen;
     bool closed = false;

@@ -15,38 +15,8 @@ using velmora::testing::GuiTest;
 
 namespace {
 
-struct MenuItem {
-    QString name;
-    bool enabled;
-};
-
-// Opens the area's right-click menu as the user does, lists its actions and,
-// when trigger names one, chooses it before the menu closes.
-std::vector<MenuItem> openMenu(QPlainTextEdit* area, const QString& trigger = {}) {
-    std::vector<MenuItem> items;
-    int tries = 0;
-    std::function<void()> look = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            if (++tries < 200) QTimer::singleShot(5, look);
-            return;
-        }
-        QAction* chosen = nullptr;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator()) continue;
-            items.push_back({a->objectName(), a->isEnabled()});
-            if (!trigger.isEmpty() && a->objectName() == trigger) chosen = a;
-        }
-        if (chosen && chosen->isEnabled()) chosen->trigger();
-        menu->close();
-    };
-    QTimer::singleShot(0, look);
-    const QPoint pos(10, 10);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, area->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(area->viewport(), &event);
-    QApplication::processEvents();
-    return items;
-}
+using velmora::testing::MenuItem;
+using velmora::testing::openMenu;
 
 const MenuItem* find(const std::vector<MenuItem>& items, const char* name) {
     for (const auto& i : items)
