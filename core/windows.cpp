@@ -12,12 +12,6 @@ namespace {
 constexpr const char* kA = "frmMain.rtxtA";
 constexpr const char* kB = "frmMain.rtxtB";
 
-void hideExponentBox(Program& p) {
-    p.desk.setVisible("frmMain.lblN", false);
-    p.desk.setVisible("frmMain.picArrow", false);
-    p.desk.setVisible("frmMain.txtN", false);
-}
-
 void closeExponentBox(Program& p, int) {
     hideExponentBox(p);
     p.desk.setFocus(kA);
@@ -27,7 +21,7 @@ void quit(Program& p, int) { p.desk.quit(); }
 
 // tB + (1 - t)C into the A text.
 void homotopy(Program& p, int key) {
-    if (key != 13) return;
+    if (key != kEnterKey) return;
     Workspace& ws = p.ws;
     p.setMatC();
     p.setMatB();
@@ -51,6 +45,12 @@ void homotopy(Program& p, int key) {
 }
 
 }  // namespace
+
+void hideExponentBox(Program& p) {
+    p.desk.setVisible("frmMain.lblN", false);
+    p.desk.setVisible("frmMain.picArrow", false);
+    p.desk.setVisible("frmMain.txtN", false);
+}
 
 void registerMainWindow(Registry& r) {
     r.add({"frmMain", Event::Load, [](Program& p, int) { p.desk.centre("frmMain"); }});

@@ -15,6 +15,8 @@ void showAbout(Program& p, int) {
     p.desk.setFocus("frmMe.cmdOK");
 }
 
+void closeAboutClick(Program& p, int) { p.unloadForm("frmMe"); }
+
 }  // namespace
 
 void registerDialogs(Registry& r) {
@@ -23,8 +25,7 @@ void registerDialogs(Registry& r) {
     r.add({"frmMain.mnuHelpIndex", Event::Click, showHelp});
     r.add({"frmMain.mnuHelpVer", Event::Click, showAbout});
     r.add({"frmMain.Label1", Event::Click, showAbout});
-    r.add({"frmMe.cmdOK", Event::Click, [](Program& p, int) { p.unloadForm("frmMe"); }, {}, Output::None,
-           "OK: バージョン情報を閉じる (Esc)"});
+    r.add({"frmMe.cmdOK", Event::Click, closeAboutClick, {}, Output::None, "OK: バージョン情報を閉じる (Esc)"});
 }
 
 }  // namespace velmora

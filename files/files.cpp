@@ -66,7 +66,7 @@ void loadIntoA(Program& p, const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void loadSelectedFile(Program& p) {
+void loadSelectedFile(Program& p, int) {
     loadIntoA(p, p.desk.listPath(kDirLoad), p.desk.listSelection(kFileLoad));
     p.unloadForm("frmLoad");
 }
@@ -93,7 +93,7 @@ void dropFiles(Program& p, const std::vector<std::string>& paths) {
     });
 }
 
-void saveTypedFile(Program& p) {
+void saveTypedFile(Program& p, int) {
     const std::string folder = p.desk.listPath(kDirSave);
     p.ws.appPath = folder;
     const std::string typed = p.text(kFname);
@@ -108,22 +108,28 @@ void saveTypedFile(Program& p) {
     p.unloadForm("frmSave");
 }
 
+namespace {
+
+void dirLoadChange(Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }
+void dirSaveChange(Program& p, int) { followFolder(p, kDirSave, kFileSave); }
+void cancelLoadClick(Program& p, int) { p.unloadForm("frmLoad"); }
+void cancelSaveClick(Program& p, int) { p.unloadForm("frmSave"); }
+
+}  // namespace
+
 void registerFiles(Registry& r) {
     r.add({"frmMain.mnuFileLoad", Event::Click, openLoad});
-    r.add({"frmLoad.dirLoad", Event::Change, [](Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }});
-    r.add({"frmLoad.fileLoad", Event::DblClick, [](Program& p, int) { loadSelectedFile(p); }});
-    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }, {}, Output::None,
-           "OK: 選んだファイルを A に読み込む"});
-    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }, {}, Output::None,
-           "Cancel: 読み込まずに閉じる (Esc)"});
+    r.add({"frmLoad.dirLoad", Event::Change, dirLoadChange});
+    r.add({"frmLoad.fileLoad", Event::DblClick, loadSelectedFile});
+    r.add({"frmLoad.cmdOK", Event::Click, loadSelectedFile, {}, Output::None, "OK: 選んだファイルを A に読み込む"});
+    r.add({"frmLoad.cmdCancel", Event::Click, cancelLoadClick, {}, Output::None, "Cancel: 読み込まずに閉じる (Esc)"});
 
     r.add({"frmMain.mnuFileSave", Event::Click, openSave});
-    r.add({"frmSave.dirSave", Event::Change, [](Program& p, int) { followFolder(p, kDirSave, kFileSave); }});
+    r.add({"frmSave.dirSave", Event::Change, dirSaveChange});
     r.add({"frmSave.fileSave", Event::GotFocus, fileSaveFocus});
-    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }, {}, Output::None,
+    r.add({"frmSave.cmdOK", Event::Click, saveTypedFile, {}, Output::None,
            "OK: A のテキストを入力した名前のファイルに保存する"});
-    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }, {}, Output::None,
-           "Cancel: 保存せずに閉じる (Esc)"});
+    r.add({"frmSave.cmdCancel", Event::Click, cancelSaveClick, {}, Output::None, "Cancel: 保存せずに閉じる (Esc)"});
 }
 
 }  // namespace velmora

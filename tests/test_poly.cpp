@@ -95,7 +95,7 @@ TEST(SolvEq, RootTableLayout) {
     Workspace ws;
     ws.startUp("/tmp");
     loadCoefficients(ws, {2, -12, 22, -12});  // 2(x - 1)(x - 2)(x - 3)
-    ASSERT_EQ(findRoots(ws), RootStatus::Done);
+    ASSERT_EQ(findRoots(ws, ws.rowA), RootStatus::Done);
     EXPECT_EQ(ws.rootTbl.xMax(), 3);
     EXPECT_EQ(ws.rootTbl.yMax(), 3);
     const double re[] = {2, 1, 3};
@@ -134,7 +134,7 @@ TEST(SolvEq, HigherDegreesWithDeflation) {
         Workspace ws;
         ws.startUp("/tmp");
         loadCoefficients(ws, k.coef);
-        ASSERT_EQ(findRoots(ws), RootStatus::Done);
+        ASSERT_EQ(findRoots(ws, ws.rowA), RootStatus::Done);
         auto found = rootsOf(ws);
         ASSERT_EQ(found.size(), k.roots.size());
         for (const auto& want : k.roots) {
@@ -184,7 +184,7 @@ TEST(SolvEq, LeadingZeroLeavesCoefficients) {
     Workspace ws;
     ws.startUp("/tmp");
     loadCoefficients(ws, {0, 4, 2});
-    EXPECT_EQ(findRoots(ws), RootStatus::LeadingZero);
+    EXPECT_EQ(findRoots(ws, ws.rowA), RootStatus::LeadingZero);
     EXPECT_EQ(ws.vecX(1), 4);
     EXPECT_EQ(ws.vecX(2), 2);
 }

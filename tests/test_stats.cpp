@@ -490,7 +490,7 @@ struct Outcome {
     std::string a, b, c;
     std::vector<std::string> messages;
     std::vector<double> cells;
-    std::vector<double> bColumn;  // the first column of B's store
+    std::vector<double> bColumn{};  // the first column of B's store
 };
 
 Outcome runOn(int threads, const char* control, const std::string& a, const std::string& b, int rows, int cols) {
