@@ -169,7 +169,7 @@ std::vector<FormDef> build() {
         .name = "frmMe", .caption = "Velmora (C)2026", .left = 4620, .top = 4185, .width = 5160, .height = 3915,
         .controls = {
             {.name = "Picture1", .kind = Kind::Picture, .left = 360, .top = 240, .width = 2295, .height = 3015},
-            lbl("Label3", "Velmora", 3120, 840, 1695, 735, 14.25),
+            lbl("Label3", msg::kTitle, 3120, 840, 1695, 735, 14.25),
             lbl("Label4", "Ver.1.0.", 3120, 1800, 975, 375, 9.75),
             lbl("Label2", "Velmora 開発チーム", 360, 3480, 3015, 375, 9),
             lbl("Label1", "(C)2026", 3600, 3480, 1455, 255, 9),
