@@ -15,7 +15,10 @@ enum class Event { Click, KeyDown, Change, GotFocus, DblClick, Load, Resize };
 const char* eventName(Event e);
 
 // Every handler takes the program and the key code of a key-down event (0 for
-// other events).
+// other events). Handlers are functions named after what they do and the
+// event they handle (gaussClick, powerKeyDown, mainLoad) and are registered by
+// that name; the two that other commands also call keep the names those
+// callers know them by (cmdRegLine_Click, Form_Resize).
 using Handler = std::function<void(Program&, int keyCode)>;
 
 // The key code of the Enter key, as key-down events deliver it.
