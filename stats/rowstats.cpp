@@ -9,8 +9,6 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
-#include "core/parallel.h"
-#include "core/progress.h"
 #include "core/program.h"
 #include "fourier/fourier.h"
 #include "stats/stats.h"
