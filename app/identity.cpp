@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/version.h"
 
 // The icon is a resource of this static library; register it explicitly.
@@ -47,7 +48,7 @@ std::optional<int> earlyCommandLine(int argc, char** argv) {
 
 void applyIdentity() {
     initIconResource();
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(QString::fromUtf8(msg::kTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.velmora.Velmora.svg")));

@@ -159,7 +159,7 @@ struct Instance {
         if (auto* q = qtDesk())
             QTest::keyClick(qobject_cast<QWidget*>(q->control(control)), Qt::Key_Return);
         else
-            p->dispatch(control, Event::KeyDown, 13);
+            p->dispatch(control, Event::KeyDown, kEnterKey);
     }
     bool enabled(const std::string& control) { return desk->enabled(control); }
 };

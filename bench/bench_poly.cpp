@@ -91,8 +91,7 @@ void runFindRoots(benchmark::State& state, const std::vector<double>& coef) {
     for (auto _ : state) {
         ws.vecX.replace(n, 0);
         for (int i = 0; i <= n; ++i) ws.vecX(i) = coef[static_cast<std::size_t>(i)];
-        ws.rowA = n;
-        status = findRoots(ws);
+        status = findRoots(ws, n);
         benchmark::DoNotOptimize(ws.rootTbl(1, n));
     }
     state.counters["done"] = status == RootStatus::Done ? 1 : 0;

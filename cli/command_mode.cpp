@@ -207,12 +207,12 @@ std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const
     if (entry.control == "frmMain.txtN") {
         p.dispatch("frmMain.cmdN", Event::Click);
         p.setText("frmMain.txtN", o.n);
-        p.dispatch(entry.control, Event::KeyDown, 13);
+        p.dispatch(entry.control, Event::KeyDown, kEnterKey);
     } else if (entry.control == "frmC.txtT") {
         p.loadForm("frmC");
         p.dispatch("frmC.cmdHomotopy", Event::Click);
         p.setText("frmC.txtT", o.t);
-        p.dispatch(entry.control, Event::KeyDown, 13);
+        p.dispatch(entry.control, Event::KeyDown, kEnterKey);
     } else {
         p.dispatch(entry.control, entry.event);
     }

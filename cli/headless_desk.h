@@ -26,9 +26,9 @@ public:
         bool visible = true;
         bool enabled = true;
         // Folder and file lists: the path, the names shown and the selected name.
-        std::string path;
-        std::vector<std::string> items;
-        std::string selected;
+        std::string path{};
+        std::vector<std::string> items{};
+        std::string selected{};
     };
     struct FormRecord {
         FormState state = FormState::NotLoaded;

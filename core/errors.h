@@ -5,13 +5,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/messages.h"
+
 namespace velmora {
 
 enum class Icon { None, Exclamation };
 
 class CommandError : public std::runtime_error {
 public:
-    explicit CommandError(const std::string& message, std::string title = "Velmora",
+    explicit CommandError(const std::string& message, std::string title = msg::kTitle,
                           Icon icon = Icon::None)
         : std::runtime_error(message), title_(std::move(title)), icon_(icon) {}
     const std::string& title() const { return title_; }

@@ -1,29 +1,27 @@
 #include "core/layout.h"
 
+#include "core/messages.h"
+
 namespace velmora {
 
 namespace {
 
 ControlDef btn(const char* n, const char* cap, int l, int t, int w, double pt = 9.75, int h = 375) {
-    return {n, Kind::Button, cap, l, t, w, h, pt};
+    return {.name = n, .kind = Kind::Button, .caption = cap, .left = l, .top = t, .width = w, .height = h,
+            .fontPt = pt};
 }
 ControlDef lbl(const char* n, const char* cap, int l, int t, int w, int h, double pt = 9.75) {
-    return {n, Kind::Label, cap, l, t, w, h, pt};
+    return {.name = n, .kind = Kind::Label, .caption = cap, .left = l, .top = t, .width = w, .height = h,
+            .fontPt = pt};
 }
 ControlDef box(const char* n, int l, int t, int w, int h = 375, double pt = 9.75) {
-    return {n, Kind::TextBox, "", l, t, w, h, pt};
+    return {.name = n, .kind = Kind::TextBox, .left = l, .top = t, .width = w, .height = h, .fontPt = pt};
 }
-ControlDef menu(const char* n, const char* cap) { return {n, Kind::Menu, cap}; }
+ControlDef menu(const char* n, const char* cap) { return {.name = n, .kind = Kind::Menu, .caption = cap}; }
 ControlDef item(const char* n, const char* cap, const char* m) {
-    ControlDef d{n, Kind::MenuItem, cap};
-    d.menu = m;
-    return d;
+    return {.name = n, .kind = Kind::MenuItem, .caption = cap, .menu = m};
 }
-ControlDef sep(const char* n, const char* m) {
-    ControlDef d{n, Kind::Separator, "-"};
-    d.menu = m;
-    return d;
-}
+ControlDef sep(const char* n, const char* m) { return {.name = n, .kind = Kind::Separator, .caption = "-", .menu = m}; }
 ControlDef hidden(ControlDef d) {
     d.visible = false;
     return d;
@@ -37,14 +35,17 @@ std::vector<FormDef> build() {
     std::vector<FormDef> forms;
 
     forms.push_back(FormDef{
-        "frmMain", "Velmora", 0, 0, 11160, 7185, false, true,
-        {
-            {"rtxtA", Kind::TextArea, "", 1320, 1560, 9495, 2175, 9},
-            {"rtxtB", Kind::TextArea, "", 1320, 4320, 9495, 2055, 9},
+        .name = "frmMain", .caption = msg::kTitle, .left = 0, .top = 0, .width = 11160, .height = 7185,
+        .controls = {
+            {.name = "rtxtA", .kind = Kind::TextArea, .left = 1320, .top = 1560, .width = 9495, .height = 2175,
+             .fontPt = 9},
+            {.name = "rtxtB", .kind = Kind::TextArea, .left = 1320, .top = 4320, .width = 9495, .height = 2055,
+             .fontPt = 9},
             lbl("lblA", "A=", 480, 2880, 855, 495, 20.25),
             lbl("lblB", "B=", 480, 4680, 735, 615, 20.25),
             hidden(lbl("lblN", "N =", 8760, 1200, 495, 375, 12)),
-            hidden(ControlDef{"picArrow", Kind::Image, "", 9240, 1080, 480, 480}),
+            hidden(ControlDef{.name = "picArrow", .kind = Kind::Image, .left = 9240, .top = 1080, .width = 480,
+                              .height = 480}),
             hidden(box("txtN", 9840, 1080, 975, 375, 11.25)),
             lbl("Label1", "(C)2026", 360, 120, 855, 375, 9),
             lbl("Label2", "Velmora Ver.1.0", 9360, 6480, 1575, 375, 8.25),
@@ -108,89 +109,101 @@ std::vector<FormDef> build() {
             item("mnuHelpVer", "バージョン情報(&V)", "mnuHelp"),
         }});
 
-    forms.push_back(FormDef{"frmC", "行列 C", 5580, 6345, 9480, 3195, false, true,
-                            {
-                                {"rtxtC", Kind::TextArea, "", 1080, 240, 8055, 2175, 9},
-                                lbl("lblC", "C=", 240, 960, 735, 855, 21.75),
-                                btn("cmdHomotopy", "A=tB+(1-t)C", 1080, 2640, 1935),
-                                hidden(lbl("lblT", "t=", 3240, 2640, 495, 255, 12)),
-                                hidden(box("txtT", 3720, 2640, 1575)),
-                                btn("cmdClose", "閉じる", 6000, 2640, 1095),
-                                btn("cmdCM", "M", 7320, 2640, 855),
-                                btn("cmdMC", "RM", 8280, 2640, 855),
-                            }});
+    forms.push_back(FormDef{
+        .name = "frmC", .caption = "行列 C", .left = 5580, .top = 6345, .width = 9480, .height = 3195,
+        .controls = {
+            {.name = "rtxtC", .kind = Kind::TextArea, .left = 1080, .top = 240, .width = 8055, .height = 2175,
+             .fontPt = 9},
+            lbl("lblC", "C=", 240, 960, 735, 855, 21.75),
+            btn("cmdHomotopy", "A=tB+(1-t)C", 1080, 2640, 1935),
+            hidden(lbl("lblT", "t=", 3240, 2640, 495, 255, 12)),
+            hidden(box("txtT", 3720, 2640, 1575)),
+            btn("cmdClose", "閉じる", 6000, 2640, 1095),
+            btn("cmdCM", "M", 7320, 2640, 855),
+            btn("cmdMC", "RM", 8280, 2640, 855),
+        }});
 
     auto sizeLabel = [](const char* n, int l, int w) {
         ControlDef d = lbl(n, "", l, 1440, w, 495);
         d.border = true;
         return d;
     };
-    forms.push_back(FormDef{"frmMatA", "行列 A の設定", 4620, 1785, 3240, 2715, false, true,
-                            {
-                                box("txtATate", 1800, 240, 1095),
-                                box("txtAYoko", 1800, 840, 1095),
-                                sizeLabel("lblMatASize", 1800, 1095),
-                                lbl("lblMatATate", "行列 A のタテ", 360, 360, 1335, 375),
-                                lbl("lblMatAYoko", "行列 A のヨコ", 360, 960, 1335, 375),
-                                lbl("Label1", "現在のサイズ", 360, 1560, 1335, 375),
-                                btn("cmdOK", "OK", 240, 2160, 1695, 11.25),
-                                btn("cmdCancel", "Cancel", 2040, 2160, 855),
-                            }});
-    forms.push_back(FormDef{"frmMatB", "行列 B の設定", 5100, 2505, 3240, 2715, false, true,
-                            {
-                                box("txtBTate", 1680, 240, 1215),
-                                box("txtBYoko", 1680, 840, 1215),
-                                sizeLabel("lblMatBSize", 1680, 1215),
-                                lbl("Label1(0)", "行列 B のタテ", 240, 240, 1335, 375),
-                                lbl("Label1(1)", "行列 B のヨコ", 240, 840, 1335, 375),
-                                lbl("Label1(2)", "現在のサイズ", 240, 1560, 1335, 375),
-                                btn("cmdOK", "OK", 240, 2160, 1695),
-                                btn("cmdCancel", "Cancel", 2040, 2160, 855),
-                            }});
-    forms.push_back(FormDef{"frmMatC", "行列 C の設定", 5580, 3225, 3240, 2715, false, true,
-                            {
-                                box("txtMatCTate", 1800, 240, 1215),
-                                box("txtMatCYoko", 1800, 840, 1215),
-                                sizeLabel("lblMatCSize", 1800, 1215),
-                                lbl("lblCTate", "行列 C のタテ", 240, 240, 1455, 375),
-                                lbl("lblCYoko", "行列 C のヨコ", 240, 840, 1455, 375),
-                                lbl("lblCSize", "現在のサイズ", 240, 1560, 1455, 375),
-                                btn("cmdOK", "OK", 240, 2160, 1815),
-                                btn("cmdCancel", "Cancel", 2160, 2160, 855),
-                            }});
+    forms.push_back(FormDef{
+        .name = "frmMatA", .caption = "行列 A の設定", .left = 4620, .top = 1785, .width = 3240, .height = 2715,
+        .controls = {
+            box("txtATate", 1800, 240, 1095),
+            box("txtAYoko", 1800, 840, 1095),
+            sizeLabel("lblMatASize", 1800, 1095),
+            lbl("lblMatATate", "行列 A のタテ", 360, 360, 1335, 375),
+            lbl("lblMatAYoko", "行列 A のヨコ", 360, 960, 1335, 375),
+            lbl("Label1", "現在のサイズ", 360, 1560, 1335, 375),
+            btn("cmdOK", "OK", 240, 2160, 1695, 11.25),
+            btn("cmdCancel", "Cancel", 2040, 2160, 855),
+        }});
+    forms.push_back(FormDef{
+        .name = "frmMatB", .caption = "行列 B の設定", .left = 5100, .top = 2505, .width = 3240, .height = 2715,
+        .controls = {
+            box("txtBTate", 1680, 240, 1215),
+            box("txtBYoko", 1680, 840, 1215),
+            sizeLabel("lblMatBSize", 1680, 1215),
+            lbl("Label1(0)", "行列 B のタテ", 240, 240, 1335, 375),
+            lbl("Label1(1)", "行列 B のヨコ", 240, 840, 1335, 375),
+            lbl("Label1(2)", "現在のサイズ", 240, 1560, 1335, 375),
+            btn("cmdOK", "OK", 240, 2160, 1695),
+            btn("cmdCancel", "Cancel", 2040, 2160, 855),
+        }});
+    forms.push_back(FormDef{
+        .name = "frmMatC", .caption = "行列 C の設定", .left = 5580, .top = 3225, .width = 3240, .height = 2715,
+        .controls = {
+            box("txtMatCTate", 1800, 240, 1215),
+            box("txtMatCYoko", 1800, 840, 1215),
+            sizeLabel("lblMatCSize", 1800, 1215),
+            lbl("lblCTate", "行列 C のタテ", 240, 240, 1455, 375),
+            lbl("lblCYoko", "行列 C のヨコ", 240, 840, 1455, 375),
+            lbl("lblCSize", "現在のサイズ", 240, 1560, 1455, 375),
+            btn("cmdOK", "OK", 240, 2160, 1815),
+            btn("cmdCancel", "Cancel", 2160, 2160, 855),
+        }});
 
-    forms.push_back(FormDef{"frmMe", "Velmora (C)2026", 4620, 4185, 5160, 3915, false, true,
-                            {
-                                {"Picture1", Kind::Picture, "", 360, 240, 2295, 3015},
-                                lbl("Label3", "Velmora", 3120, 840, 1695, 735, 14.25),
-                                lbl("Label4", "Ver.1.0.", 3120, 1800, 975, 375, 9.75),
-                                lbl("Label2", "Velmora 開発チーム", 360, 3480, 3015, 375, 9),
-                                lbl("Label1", "(C)2026", 3600, 3480, 1455, 255, 9),
-                                btn("cmdOK", "OK", 3120, 2880, 1695),
-                            }});
+    forms.push_back(FormDef{
+        .name = "frmMe", .caption = "Velmora (C)2026", .left = 4620, .top = 4185, .width = 5160, .height = 3915,
+        .controls = {
+            {.name = "Picture1", .kind = Kind::Picture, .left = 360, .top = 240, .width = 2295, .height = 3015},
+            lbl("Label3", msg::kTitle, 3120, 840, 1695, 735, 14.25),
+            lbl("Label4", "Ver.1.0.", 3120, 1800, 975, 375, 9.75),
+            lbl("Label2", "Velmora 開発チーム", 360, 3480, 3015, 375, 9),
+            lbl("Label1", "(C)2026", 3600, 3480, 1455, 255, 9),
+            btn("cmdOK", "OK", 3120, 2880, 1695),
+        }});
 
-    forms.push_back(FormDef{"frmLoad", "ファイル読込み", 0, 0, 6120, 4620, false, true,
-                            {
-                                {"dirLoad", Kind::DirList, "", 120, 600, 2775, 3180},
-                                {"fileLoad", Kind::FileList, "*.MAT", 3000, 120, 3015, 3735},
-                                btn("cmdOK", "OK", 120, 3960, 3375, 12, 495),
-                                btn("cmdCancel", "Cancel", 3600, 3960, 2415, 12, 495),
-                            }});
-    forms.push_back(FormDef{"frmSave", "行列 A の保存", 0, 0, 6360, 5580, false, true,
-                            {
-                                lbl("lblFname", "ファイル名の入力", 240, 120, 2535, 375),
-                                box("txtFname", 240, 480, 5775),
-                                {"dirSave", Kind::DirList, "", 240, 1560, 2535, 3180},
-                                {"fileSave", Kind::FileList, "*.mat", 2880, 1080, 3135, 3540},
-                                btn("cmdOK", "OK", 240, 4920, 3615, 12),
-                                btn("cmdCancel", "Cancel", 3960, 4920, 2055, 12),
-                            }});
+    forms.push_back(FormDef{
+        .name = "frmLoad", .caption = "ファイル読込み", .left = 0, .top = 0, .width = 6120, .height = 4620,
+        .controls = {
+            {.name = "dirLoad", .kind = Kind::DirList, .left = 120, .top = 600, .width = 2775, .height = 3180},
+            {.name = "fileLoad", .kind = Kind::FileList, .caption = "*.MAT", .left = 3000, .top = 120, .width = 3015,
+             .height = 3735},
+            btn("cmdOK", "OK", 120, 3960, 3375, 12, 495),
+            btn("cmdCancel", "Cancel", 3600, 3960, 2415, 12, 495),
+        }});
+    forms.push_back(FormDef{
+        .name = "frmSave", .caption = "行列 A の保存", .left = 0, .top = 0, .width = 6360, .height = 5580,
+        .controls = {
+            lbl("lblFname", "ファイル名の入力", 240, 120, 2535, 375),
+            box("txtFname", 240, 480, 5775),
+            {.name = "dirSave", .kind = Kind::DirList, .left = 240, .top = 1560, .width = 2535, .height = 3180},
+            {.name = "fileSave", .kind = Kind::FileList, .caption = "*.mat", .left = 2880, .top = 1080, .width = 3135,
+             .height = 3540},
+            btn("cmdOK", "OK", 240, 4920, 3615, 12),
+            btn("cmdCancel", "Cancel", 3960, 4920, 2055, 12),
+        }});
 
-    forms.push_back(FormDef{"frmGraph", "グラフ", 1965, 1770, 6810, 6840, true, true,
-                            {
-                                {"picGraph", Kind::Surface, "", 120, 120, 6495, 6015},
-                                btn("cmdClose", "Close", 5760, 6360, 855),
-                            }});
+    forms.push_back(FormDef{
+        .name = "frmGraph", .caption = "グラフ", .left = 1965, .top = 1770, .width = 6810, .height = 6840,
+        .sizeable = true,
+        .controls = {
+            {.name = "picGraph", .kind = Kind::Surface, .left = 120, .top = 120, .width = 6495, .height = 6015},
+            btn("cmdClose", "Close", 5760, 6360, 855),
+        }});
     return forms;
 }
 

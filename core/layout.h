@@ -24,24 +24,24 @@ enum class Kind {
 };
 
 struct ControlDef {
-    std::string name;
-    Kind kind;
-    std::string caption;
+    std::string name{};
+    Kind kind = Kind::Label;
+    std::string caption{};
     int left = 0, top = 0, width = 0, height = 0;  // twips
     double fontPt = 9.75;
     bool visible = true;
     bool enabled = true;
-    std::string menu;  // for menu items: the menu they belong to
+    std::string menu{};  // for menu items: the menu they belong to
     bool border = false;
 };
 
 struct FormDef {
-    std::string name;
-    std::string caption;
+    std::string name{};
+    std::string caption{};
     int left = 0, top = 0, width = 0, height = 0;  // outer size, twips
     bool sizeable = false;
     bool hasTextState = true;
-    std::vector<ControlDef> controls;
+    std::vector<ControlDef> controls{};
     const ControlDef* control(const std::string& name) const;
 };
 

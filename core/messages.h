@@ -171,4 +171,7 @@ inline constexpr const char* kStepsNone =
 inline constexpr const char* kStepsChanged =
     "注意: この欄の今の内容は、今の A (と B) から計算した結果と一致しません。計算のあとで行列が変更されています。";
 
+// The program's name: the main window's caption and the title of its message boxes
+inline constexpr const char* kTitle = "Velmora";
+
 }  // namespace velmora::msg

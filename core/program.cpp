@@ -94,7 +94,7 @@ void Program::runGuarded(const Handler& handler, int keyCode, const std::string&
     saved_.clear();
     const Before before(ws, desk);
     desk.beginCommand();
-    std::string failure, title = "Velmora";
+    std::string failure, title = msg::kTitle;
     Icon icon = Icon::None;
     bool cancelled = false;
     try {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/desk.h"
+#include "core/messages.h"
 #include "core/registry.h"
 #include "core/workspace.h"
 
@@ -78,7 +79,7 @@ public:
     void setMatB();
     void setMatC();
 
-    void message(const std::string& text, const std::string& title = "Velmora", Icon icon = Icon::None);
+    void message(const std::string& text, const std::string& title = msg::kTitle, Icon icon = Icon::None);
 
     // Whether the last command that ran was stopped by the user.
     bool lastCancelled() const { return lastCancelled_; }

@@ -85,4 +85,8 @@ private:
 // complex data leave it. Throws StoreRangeError when the store has no room.
 void complexColumns(Store& s, int cols, int n, std::vector<double>& re, std::vector<double>& im);
 
+// The i-th value of a vector read into a store: along its row when the matrix
+// is one row (rows == 1), down its column otherwise.
+inline double vectorValue(const Store& s, int rows, int i) { return rows == 1 ? s(i, 0) : s(0, i); }
+
 }  // namespace velmora

@@ -7,7 +7,12 @@
 
 namespace velmora {
 
+class Program;
+
 void registerMainWindow(Registry& registry);
 void registerCWindow(Registry& registry);
+
+// Hides the exponent box of the matrix power (its label, arrow and text box).
+void hideExponentBox(Program& p);
 
 }  // namespace velmora

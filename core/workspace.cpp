@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/messages.h"
+
 namespace velmora {
 
 void Workspace::startUp(const std::string& programFolder, int capacity) {
@@ -12,7 +14,7 @@ void Workspace::startUp(const std::string& programFolder, int capacity) {
     MatC.replace(capacity, capacity);
     rootTbl.replace(3, capacity);
     memATate = memAYoko = memBTate = memBYoko = memCTate = memCYoko = capacity;
-    mainCaption = "Velmora";
+    mainCaption = msg::kTitle;
 }
 
 std::string executableFolder() {

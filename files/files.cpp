@@ -29,13 +29,13 @@ void followFolder(Program& p, const std::string& dirList, const std::string& fil
     p.desk.setListPath(fileList, p.desk.listPath(dirList));
 }
 
-void openLoad(Program& p, int) {
+void openLoadClick(Program& p, int) {
     p.showForm("frmLoad");
     setFolder(p, kDirLoad, p.ws.appPath);
     p.desk.setFocus(kFileLoad);
 }
 
-void openSave(Program& p, int) {
+void openSaveClick(Program& p, int) {
     p.showForm("frmSave");
     setFolder(p, kDirSave, p.ws.appPath);
     p.desk.setFocus(kFname);
@@ -44,7 +44,7 @@ void openSave(Program& p, int) {
 // The file list gets the focus: the selected name up to its first "." goes
 // into the name box (a name without "." whole; no selection leaves the box
 // as it is), and the focus moves on to the name box.
-void fileSaveFocus(Program& p, int) {
+void fileSaveGotFocus(Program& p, int) {
     const std::string name = p.desk.listSelection(kFileSave);
     if (!name.empty()) p.setText(kFname, name.substr(0, name.find('.')));
     p.desk.setFocus(kFname);
@@ -66,7 +66,7 @@ void loadIntoA(Program& p, const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void loadSelectedFile(Program& p) {
+void loadOkClick(Program& p, int) {
     loadIntoA(p, p.desk.listPath(kDirLoad), p.desk.listSelection(kFileLoad));
     p.unloadForm("frmLoad");
 }
@@ -93,7 +93,7 @@ void dropFiles(Program& p, const std::vector<std::string>& paths) {
     });
 }
 
-void saveTypedFile(Program& p) {
+void saveOkClick(Program& p, int) {
     const std::string folder = p.desk.listPath(kDirSave);
     p.ws.appPath = folder;
     const std::string typed = p.text(kFname);
@@ -108,22 +108,28 @@ void saveTypedFile(Program& p) {
     p.unloadForm("frmSave");
 }
 
-void registerFiles(Registry& r) {
-    r.add({"frmMain.mnuFileLoad", Event::Click, openLoad});
-    r.add({"frmLoad.dirLoad", Event::Change, [](Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }});
-    r.add({"frmLoad.fileLoad", Event::DblClick, [](Program& p, int) { loadSelectedFile(p); }});
-    r.add({"frmLoad.cmdOK", Event::Click, [](Program& p, int) { loadSelectedFile(p); }, {}, Output::None,
-           "OK: 選んだファイルを A に読み込む"});
-    r.add({"frmLoad.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmLoad"); }, {}, Output::None,
-           "Cancel: 読み込まずに閉じる (Esc)"});
+namespace {
 
-    r.add({"frmMain.mnuFileSave", Event::Click, openSave});
-    r.add({"frmSave.dirSave", Event::Change, [](Program& p, int) { followFolder(p, kDirSave, kFileSave); }});
-    r.add({"frmSave.fileSave", Event::GotFocus, fileSaveFocus});
-    r.add({"frmSave.cmdOK", Event::Click, [](Program& p, int) { saveTypedFile(p); }, {}, Output::None,
+void dirLoadChange(Program& p, int) { followFolder(p, kDirLoad, kFileLoad); }
+void dirSaveChange(Program& p, int) { followFolder(p, kDirSave, kFileSave); }
+void loadCancelClick(Program& p, int) { p.unloadForm("frmLoad"); }
+void saveCancelClick(Program& p, int) { p.unloadForm("frmSave"); }
+
+}  // namespace
+
+void registerFiles(Registry& r) {
+    r.add({"frmMain.mnuFileLoad", Event::Click, openLoadClick});
+    r.add({"frmLoad.dirLoad", Event::Change, dirLoadChange});
+    r.add({"frmLoad.fileLoad", Event::DblClick, loadOkClick});
+    r.add({"frmLoad.cmdOK", Event::Click, loadOkClick, {}, Output::None, "OK: 選んだファイルを A に読み込む"});
+    r.add({"frmLoad.cmdCancel", Event::Click, loadCancelClick, {}, Output::None, "Cancel: 読み込まずに閉じる (Esc)"});
+
+    r.add({"frmMain.mnuFileSave", Event::Click, openSaveClick});
+    r.add({"frmSave.dirSave", Event::Change, dirSaveChange});
+    r.add({"frmSave.fileSave", Event::GotFocus, fileSaveGotFocus});
+    r.add({"frmSave.cmdOK", Event::Click, saveOkClick, {}, Output::None,
            "OK: A のテキストを入力した名前のファイルに保存する"});
-    r.add({"frmSave.cmdCancel", Event::Click, [](Program& p, int) { p.unloadForm("frmSave"); }, {}, Output::None,
-           "Cancel: 保存せずに閉じる (Esc)"});
+    r.add({"frmSave.cmdCancel", Event::Click, saveCancelClick, {}, Output::None, "Cancel: 保存せずに閉じる (Esc)"});
 }
 
 }  // namespace velmora

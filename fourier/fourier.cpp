@@ -5,6 +5,7 @@
 #include "fourier/fourier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,16 +118,38 @@ void dftDefinition(const double* x, const double* y, int n, bool inverse, double
     });
 }
 
-void cmdFourie_Click(Program& p) { transform(p, Kind::Forward); }
-void cmdFInv_Click(Program& p) { transform(p, Kind::Inverse); }
-void cmdPower_Click(Program& p) { transform(p, Kind::Power); }
+int forwardUntilZeroPower(const double* x, int n, double* re, double* im) {
+    // The imaginary parts are zeros: their products add +0 or -0 to sums that
+    // never are -0, which changes no bit. Blocks after a zero found are
+    // skipped; a block still running finishes its outputs below that zero.
+    const std::vector<double> zeros(static_cast<std::size_t>(n), 0.0);
+    const int blocks = (n + kDftOutputs - 1) / kDftOutputs;
+    const bool threaded = static_cast<double>(n) * n * kDftTermWork >= parallel::kMinWork && blocks > 1;
+    std::atomic<int> firstZero{n};
+    parallel::forEach(blocks, threaded, [&](int blk) {
+        const int k0 = blk * kDftOutputs, k1 = std::min(n, k0 + kDftOutputs);
+        for (int k = k0; k < k1 && k < firstZero.load(std::memory_order_relaxed); ++k) {
+            dftLoop<false>(x, zeros.data(), n, k, k + 1, re, im);
+            if (re[k] * re[k] + im[k] * im[k] == 0) {
+                for (int z = firstZero.load(); k < z && !firstZero.compare_exchange_weak(z, k);) {
+                }
+                break;
+            }
+        }
+    });
+    return firstZero.load();
+}
+
+void fourierClick(Program& p, int) { transform(p, Kind::Forward); }
+void inverseFourierClick(Program& p, int) { transform(p, Kind::Inverse); }
+void powerSpectrumClick(Program& p, int) { transform(p, Kind::Power); }
 
 void registerFourier(Registry& r) {
-    r.add({"frmMain.cmdFourie", Event::Click, [](Program& p, int) { cmdFourie_Click(p); }, {"fft"},
+    r.add({"frmMain.cmdFourie", Event::Click, fourierClick, {"fft"},
            Output::B, "フーリエ変換: A の複素数列の離散フーリエ変換 (1/N 倍) を B に書く"});
-    r.add({"frmMain.cmdFInv", Event::Click, [](Program& p, int) { cmdFInv_Click(p); }, {"ifft"}, Output::B,
+    r.add({"frmMain.cmdFInv", Event::Click, inverseFourierClick, {"ifft"}, Output::B,
            "フーリエ逆変換: A の複素数列の逆離散フーリエ変換を B に書く"});
-    r.add({"frmMain.cmdPower", Event::Click, [](Program& p, int) { cmdPower_Click(p); }, {"power"}, Output::B,
+    r.add({"frmMain.cmdPower", Event::Click, powerSpectrumClick, {"power"}, Output::B,
            "パワースペクトル: A のフーリエ変換の絶対値の 2 乗を B に書く"});
 }
 

@@ -12,14 +12,19 @@ class Program;
 void registerFourier(Registry& registry);
 
 // Forward transform scaled by 1/N: real part TAB imaginary part per line.
-void cmdFourie_Click(Program& p);
+void fourierClick(Program& p, int keyCode);
 // Inverse transform, unscaled.
-void cmdFInv_Click(Program& p);
+void inverseFourierClick(Program& p, int keyCode);
 // Squared magnitude of the scaled forward transform, one value per line.
-void cmdPower_Click(Program& p);
+void powerSpectrumClick(Program& p, int keyCode);
 
 // The double sum itself over n samples x[j] + i y[j]: forward (with the 1/n
 // scaling) or inverse (unscaled) into re[k] + i im[k].
 void dftDefinition(const double* x, const double* y, int n, bool inverse, double* re, double* im);
+
+// The forward sum (with the 1/n scaling) of the real samples x[j] (imaginary
+// parts 0), output by output, up to the first k whose power re[k]^2 + im[k]^2
+// is 0. Returns that k, or n when no power is 0; outputs above it may be unset.
+int forwardUntilZeroPower(const double* x, int n, double* re, double* im);
 
 }  // namespace velmora

@@ -90,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e->control == "frmMain.txtN") {
             p.dispatch("frmMain.cmdN", Event::Click);
             p.setText("frmMain.txtN", n);
-            p.dispatch(e->control, Event::KeyDown, 13);
+            p.dispatch(e->control, Event::KeyDown, kEnterKey);
         } else if (e->control == "frmC.txtT") {
             p.loadForm("frmC");
             p.dispatch("frmC.cmdHomotopy", Event::Click);
             p.setText("frmC.txtT", t);
-            p.dispatch(e->control, Event::KeyDown, 13);
+            p.dispatch(e->control, Event::KeyDown, kEnterKey);
         } else {
             p.dispatch(e->control, e->event);
         }

@@ -40,13 +40,9 @@ Extremes fillSeries(Store& vec, int n, ValueAt valueAt) {
     return e;
 }
 
-// The i-th value of a vector read into a store: along its row when it is one
-// row, down its column otherwise.
-double vectorValue(const Store& s, int rows, int i) { return rows == 1 ? s(i, 0) : s(0, i); }
-
 }  // namespace
 
-void Form_Resize(Program& p) {
+void Form_Resize(Program& p, int) {
     GraphView* view = p.desk.graphView();
     if (!view) return;
     if (!view->hasData()) view->keep(GraphData::fromWorkspace(p.ws));
@@ -65,7 +61,7 @@ void openGraphWindow(Program& p) {
     Form_Resize(p);                 // the command's own request
 }
 
-void mnuGraphA_Click(Program& p) {
+void graphAClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA >= 2 && ws.colA >= 2) {
@@ -81,7 +77,7 @@ void mnuGraphA_Click(Program& p) {
     openGraphWindow(p);
 }
 
-void mnuGraphComplex_Click(Program& p) {
+void graphComplexClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.colA != 2) {
@@ -100,7 +96,7 @@ void mnuGraphComplex_Click(Program& p) {
     openGraphWindow(p);
 }
 
-void mnuGraphAB_Click(Program& p) {
+void graphABClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA >= 2 && ws.colA >= 2) {
@@ -132,16 +128,17 @@ void mnuGraphAB_Click(Program& p) {
     openGraphWindow(p);
 }
 
+void closeGraphClick(Program& p, int) { p.unloadForm(kGraphForm); }
+
 void registerGraph(Registry& r) {
-    r.add({"frmMain.mnuGraphA", Event::Click, [](Program& p, int) { mnuGraphA_Click(p); }, {"graph"}, Output::None,
+    r.add({"frmMain.mnuGraphA", Event::Click, graphAClick, {"graph"}, Output::None,
            "A のグラフ: A の行または列の値を折れ線で描く"});
-    r.add({"frmMain.mnuGraphAB", Event::Click, [](Program& p, int) { mnuGraphAB_Click(p); }, {"graphab"},
+    r.add({"frmMain.mnuGraphAB", Event::Click, graphABClick, {"graphab"},
            Output::C, "ABの相関図: A と B の値の組を点で描き、回帰直線を引く (回帰直線の式は C に書く)"});
-    r.add({"frmMain.mnuGraphComplex", Event::Click, [](Program& p, int) { mnuGraphComplex_Click(p); }, {"graphc"},
+    r.add({"frmMain.mnuGraphComplex", Event::Click, graphComplexClick, {"graphc"},
            Output::None, "Aの複素平面図: 2 列の A の各行を複素平面上の点として描く"});
-    r.add({"frmGraph.cmdClose", Event::Click, [](Program& p, int) { p.unloadForm(kGraphForm); }, {}, Output::None,
-           "Close: グラフのウィンドウを閉じる"});
-    r.add({"frmGraph", Event::Resize, [](Program& p, int) { Form_Resize(p); }});
+    r.add({"frmGraph.cmdClose", Event::Click, closeGraphClick, {}, Output::None, "Close: グラフのウィンドウを閉じる"});
+    r.add({"frmGraph", Event::Resize, Form_Resize});
 }
 
 }  // namespace velmora

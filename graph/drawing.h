@@ -38,7 +38,7 @@ struct GraphOp {
     double x2 = 0, y2 = 0;
     Rgb color{};
     int px = 1;
-    std::string text;
+    std::string text{};
     bool operator==(const GraphOp&) const = default;
 };
 

@@ -14,6 +14,7 @@
 #include "core/parallel.h"
 #include "core/program.h"
 #include "core/progress.h"
+#include "core/windows.h"
 #include "core/workspace.h"
 #include "linalg/commands.h"
 #include "linalg/rowops.h"
@@ -33,12 +34,6 @@ constexpr const char* kC = "frmC.rtxtC";
 constexpr int kTerms = 384;
 constexpr int kRows = 96;
 constexpr int kCols = 768;
-
-void hideExponentBox(Program& p) {
-    p.desk.setVisible("frmMain.lblN", false);
-    p.desk.setVisible("frmMain.picArrow", false);
-    p.desk.setVisible("frmMain.txtN", false);
-}
 
 // Copies rows 0..n-1, columns 0..n-1 from one store into another (both checked).
 void copySquare(const Store& from, Store& to, int n) {
@@ -197,7 +192,7 @@ void productClick(Program& p, int) {
 }
 
 void powerKeyDown(Program& p, int key) {
-    if (key != 13) return;
+    if (key != kEnterKey) return;
     Workspace& ws = p.ws;
     // N rounded half to even, then taken only within the 32-bit range.
     const double rounded = std::nearbyint(textVal(p.text("frmMain.txtN")));

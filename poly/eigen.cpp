@@ -127,7 +127,7 @@ void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void
 
 }  // namespace
 
-void cmdEigenValue(Program& p, int) {
+void eigenValueClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.rowA != ws.colA || ws.rowA == 0 || ws.colA == 0) {
@@ -201,7 +201,7 @@ void cmdEigenValue(Program& p, int) {
         e = characteristicText(N, s, c.data());
         ws.vecX(0) = s;
         for (int i = 0; i < N; ++i) ws.vecX(i + 1) = c[static_cast<std::size_t>(i)];
-        status = findRoots(ws);
+        status = findRoots(ws, N);
     }
 
     if (check) {
@@ -229,7 +229,7 @@ void cmdEigenValue(Program& p, int) {
 
     p.setTextC("");
     p.showC(e + "\r\n\r\n");
-    reportRoots(p, status);
+    reportRoots(p, status, N);
     p.desk.setEnabled("frmMain.cmdEigenVector", true);
 }
 
@@ -246,7 +246,7 @@ void endLine(std::string& t, int r) {
 
 }  // namespace
 
-void cmdEigenVector(Program& p, int) {
+void eigenVectorClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     p.setMatB();

@@ -56,7 +56,7 @@ std::string equationText(const Store& coef, int m) {
     return e;
 }
 
-void cmdAEq(Program& p, int) {
+void aeqClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     // One row or one column (an empty A is neither).
@@ -75,22 +75,23 @@ void cmdAEq(Program& p, int) {
     p.setTextC("");
     const std::string e = equationText(ws.vecX, m);
     p.showC(e + "\r\n\r\n");
-    ws.rowA = m - 1;
+    const int degree = m - 1;
+    ws.rowA = degree;  // after the command rowA holds the degree
     const std::vector<double> coef(ws.vecX.row(0), ws.vecX.row(0) + m);
-    const RootStatus status = findRoots(ws);
+    const RootStatus status = findRoots(ws, degree);
     if (ws.checkResults && status != RootStatus::LeadingZero) {
         // Bairstow's roots must be those of the companion matrix; a failed
         // search is replaced by them as well.
-        const auto given = status == RootStatus::Done ? tableRoots(ws, m - 1) : std::vector<checks::Complex>();
+        const auto given = status == RootStatus::Done ? tableRoots(ws, degree) : std::vector<checks::Complex>();
         const checks::RootCheck c = checks::checkRoots(coef, given);
         if (c.checked && !c.keep) {
             setTableRoots(ws, c.roots);
-            p.setTextB(rootText(ws, m - 1));
+            p.setTextB(rootText(ws, degree));
             p.message(msg::kCheckBairstow);
             return;
         }
     }
-    reportRoots(p, status);
+    reportRoots(p, status, degree);
 }
 
 }  // namespace velmora

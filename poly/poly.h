@@ -11,13 +11,13 @@ class Program;
 
 // Roots of the equation whose coefficients (highest power first) are the one
 // row or column of A: the equation into the C text, the roots into the B text.
-void cmdAEq(Program& p, int keyCode);
+void aeqClick(Program& p, int keyCode);
 // The characteristic equation of the square A into the C text, its roots (the
 // eigenvalues) into the B text; enables the eigenvector button.
-void cmdEigenValue(Program& p, int keyCode);
+void eigenValueClick(Program& p, int keyCode);
 // For every real eigenvalue line of the B text, a basis of the null space of
 // A - lambda I into the C text.
-void cmdEigenVector(Program& p, int keyCode);
+void eigenVectorClick(Program& p, int keyCode);
 
 void registerPoly(Registry& registry);
 

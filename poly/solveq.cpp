@@ -65,8 +65,7 @@ BairstowPass bairstowPass(Workspace& ws, int k, double p, double q) {
     return r;
 }
 
-RootStatus findRoots(Workspace& ws) {
-    const int n = ws.rowA;
+RootStatus findRoots(Workspace& ws, int n) {
     const double tol = std::pow(0.1, 15);
     ws.bairB.replace(n, 0);
     ws.bairC.replace(n, 0);
@@ -174,11 +173,11 @@ void setTableRoots(Workspace& ws, const std::vector<std::complex<double>>& roots
     for (int k = 1; k <= n; ++k) setRoot(ws.rootTbl, k, roots[k - 1].real(), roots[k - 1].imag());
 }
 
-void solvEq(Program& p) { reportRoots(p, findRoots(p.ws)); }
+void solvEq(Program& p) { reportRoots(p, findRoots(p.ws, p.ws.rowA), p.ws.rowA); }
 
-void reportRoots(Program& p, RootStatus status) {
+void reportRoots(Program& p, RootStatus status, int n) {
     switch (status) {
-        case RootStatus::Done: p.setTextB(rootText(p.ws, p.ws.rowA)); break;
+        case RootStatus::Done: p.setTextB(rootText(p.ws, n)); break;
         case RootStatus::LeadingZero: p.message(msg::kPolyEquationInvalid); break;
         case RootStatus::NoConvergence: p.message(msg::kPolyNoConvergence); break;
         case RootStatus::ZeroDenominator: p.message(msg::kPolyZeroDenominator); break;

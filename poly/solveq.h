@@ -1,7 +1,7 @@
 #pragma once
 // Roots of a polynomial with real coefficients by Bairstow's method.
 //
-// The polynomial of degree n = rowA has its coefficients in vecX(0..n), highest
+// The polynomial of degree n has its coefficients in vecX(0..n), highest
 // power first. One quadratic factor x^2 + p x + q is split off at a time (Newton
 // on the remainder of a double synthetic division), divided out, and the search
 // goes on with the quotient until a quadratic or linear remainder is left. The
@@ -42,9 +42,9 @@ enum class RootStatus {
 // a zero denominator (63 turns bring the factor once around).
 inline constexpr int kMaxBairstowRestarts = 100;
 
-// Normalises vecX and finds every root into rootTbl. Shows nothing and writes
-// no text. After a failure rootTbl keeps the roots found so far.
-RootStatus findRoots(Workspace& ws);
+// Normalises vecX(0..n) and finds the n roots into rootTbl. Shows nothing and
+// writes no text. After a failure rootTbl keeps the roots found so far.
+RootStatus findRoots(Workspace& ws, int n);
 
 // The root list of rootTbl for n roots: per root the real part, TAB, the
 // imaginary part, CR LF; then one more CR LF.
@@ -54,12 +54,12 @@ std::string rootText(const Workspace& ws, int n);
 std::vector<std::complex<double>> tableRoots(const Workspace& ws, int n);
 void setTableRoots(Workspace& ws, const std::vector<std::complex<double>>& roots);
 
-// Reports a result of findRoots as solvEq does: on Done the root list of rowA
-// roots replaces the B text; otherwise one message box.
-void reportRoots(Program& p, RootStatus status);
+// Reports a result of findRoots for n roots: on Done the root list replaces
+// the B text; otherwise one message box.
+void reportRoots(Program& p, RootStatus status, int n);
 
-// The root finder as the commands use it: on success the root list replaces the
-// B text; on failure one message box and the B text stays as it was.
+// The root finder for the polynomial of degree rowA: on success the root list
+// replaces the B text; on failure one message box and the B text stays as it was.
 void solvEq(Program& p);
 
 }  // namespace velmora

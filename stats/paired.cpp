@@ -62,7 +62,7 @@ void correlationMatrix(Program& p);
 
 }  // namespace
 
-void cmdCov_Click(Program& p) {
+void covClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     p.setMatB();
@@ -97,7 +97,7 @@ void cmdCov_Click(Program& p) {
     p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
 }
 
-void cmdCor_Click(Program& p) {
+void corClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     p.setMatB();
@@ -233,13 +233,9 @@ void correlationMatrix(Program& p) {
     p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
 }
 
-// The i-th value of a vector held in a store: along its row when it is one
-// row, down its column otherwise.
-double vectorValue(const Store& s, int rows, int i) { return rows == 1 ? s(i, 0) : s(0, i); }
-
 }  // namespace
 
-void cmdRegLine_Click(Program& p) {
+void cmdRegLine_Click(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     p.setMatB();
@@ -309,7 +305,7 @@ void cmdRegLine_Click(Program& p) {
     p.showC(out);
 }
 
-void cmdCorFunc_Click(Program& p) {
+void corFuncClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     p.setMatB();

@@ -2,7 +2,6 @@
 // fluctuation exponent of a single column of A.
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,22 +9,13 @@
 #include "core/errors.h"
 #include "core/mattext.h"
 #include "core/messages.h"
-#include "core/parallel.h"
-#include "core/progress.h"
 #include "core/program.h"
+#include "fourier/fourier.h"
 #include "stats/stats.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;  // the program's 15-digit pi
-
-// Outputs of the spectrum a thread takes at a time, and one term (a sine, a
-// cosine, two products) counted in multiply-adds against the pool's
-// threshold: as for the Fourier transform.
-constexpr int kDftOutputs = 8;
-constexpr double kDftTermWork = 32;
 
 enum class RowStat { Mean, Variance, StdDev };
 
@@ -64,11 +54,11 @@ void rowStatistics(Program& p, RowStat what) {
 
 }  // namespace
 
-void cmdMean_Click(Program& p) { rowStatistics(p, RowStat::Mean); }
-void cmdVar_Click(Program& p) { rowStatistics(p, RowStat::Variance); }
-void cmdStd_Click(Program& p) { rowStatistics(p, RowStat::StdDev); }
+void meanClick(Program& p, int) { rowStatistics(p, RowStat::Mean); }
+void varClick(Program& p, int) { rowStatistics(p, RowStat::Variance); }
+void stdClick(Program& p, int) { rowStatistics(p, RowStat::StdDev); }
 
-void cmdFluc_Click(Program& p) {
+void flucClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setMatA();
     if (ws.colA >= 2 || ws.rowA <= 0 || ws.colA <= 0) {
@@ -83,45 +73,16 @@ void cmdFluc_Click(Program& p) {
     std::vector<double> x(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) x[j] = ws.MatA.row(j)[0];
 
-    // The power spectrum: every P(k) is its own sum over the n samples, so
-    // blocks of k go to the threads whole. The spectrum stops at its first
-    // zero (the logarithm needs P(k) > 0): blocks after a zero found are
-    // skipped, and the rows of B up to that zero are written in order
-    // afterwards, as on one thread.
-    std::vector<double> power(static_cast<std::size_t>(n)), imag(power.size());
-    std::atomic<int> firstZero{n};
-    const double w = (2 * kPi) / n;
-    const int blocks = (n + kDftOutputs - 1) / kDftOutputs;
-    const bool threaded = static_cast<double>(n) * n * kDftTermWork >= parallel::kMinWork && blocks > 1;
-    parallel::forEach(blocks, threaded, [&](int blk) {
-        const int k0 = blk * kDftOutputs, k1 = std::min(n, k0 + kDftOutputs);
-        for (int k = k0; k < k1 && k < firstZero.load(std::memory_order_relaxed); ++k) {
-            progress::poll(k, n);  // reports on the command's own thread only
-            double re = 0, im = 0;
-            long long kj = 0;  // k * j, exact
-            for (int j = 0; j < n; ++j, kj += k) {
-                const double theta = static_cast<double>(kj) * w;
-                re = re + x[j] * std::cos(theta);
-                im = im - x[j] * std::sin(theta);
-            }
-            re = re / n;
-            im = im / n;
-            power[k] = re * re + im * im;
-            imag[k] = im;
-            if (power[k] == 0) {
-                for (int z = firstZero.load(); k < z && !firstZero.compare_exchange_weak(z, k);) {
-                }
-                break;
-            }
-        }
-    });
-    const int last = std::min(firstZero.load(), n - 1);
-    for (int k = 0; k <= last; ++k) {
+    // The power spectrum, up to its first zero (the logarithm needs P(k) > 0):
+    // the rows of B up to that zero get P(k) and the imaginary part.
+    std::vector<double> re(static_cast<std::size_t>(n)), im(re.size());
+    const int firstZero = forwardUntilZeroPower(x.data(), n, re.data(), im.data());
+    for (int k = 0; k <= std::min(firstZero, n - 1); ++k) {
         double* b = ws.MatB.row(k);
-        b[0] = power[k];
-        b[1] = imag[k];
+        b[0] = re[k] * re[k] + im[k] * im[k];
+        b[1] = im[k];
     }
-    if (firstZero.load() < n) {
+    if (firstZero < n) {
         p.message(msg::kZeroSpectrum);
         return;
     }

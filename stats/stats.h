@@ -12,10 +12,10 @@ class Program;
 void registerStats(Registry& registry);
 
 // Row statistics of A: one value per row of A into the B text.
-void cmdMean_Click(Program& p);
-void cmdVar_Click(Program& p);
-void cmdStd_Click(Program& p);
+void meanClick(Program& p, int keyCode);
+void varClick(Program& p, int keyCode);
+void stdClick(Program& p, int keyCode);
 // Fluctuation exponent of the single column of A from its power spectrum.
-void cmdFluc_Click(Program& p);
+void flucClick(Program& p, int keyCode);
 
 }  // namespace velmora

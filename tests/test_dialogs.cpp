@@ -74,6 +74,14 @@ TEST_F(DesktopTest, SizeLabelFollowsEveryChange) {
         {"3E9", "1", "範囲外"},           // a row value beyond 32 bits
         {"-3000000000", "1", "範囲外"},
         {"2000000000", "1E300", "範囲外"},  // a size beyond any number
+        // the row value at and around the 32-bit limit, before and after rounding
+        {"2147483647", "1", " 17179869KB"},
+        {"2147483646.5", "1", " 17179869KB"},   // rounds to 2147483646 (even)
+        {"2147483647.5", "1", "範囲外"},       // rounds to 2147483648 (even)
+        {"2147483648", "1", "範囲外"},
+        {"-2147483648", "1", "-17179870KB"},
+        {"-2147483649", "1", "範囲外"},
+        {"2147483647", "2147483647", " 3.68934881130594E+16KB"},  // the product is no 32-bit number
     };
     for (const auto& dlg : kDialogs) {
         d.click(dlg.menu);
@@ -144,6 +152,20 @@ TEST_F(DesktopTest, RefusedSizesKeepTheOldStoreAndSaySo) {
         {"10", "1E20", msg::kMemBadSize, "col"},
         {"100000", "100000", msg::kMemNoRoom, nullptr},
         {"2147483647", "1", msg::kMemNoRoom, nullptr},
+        // The limit of both boxes is 2147483647, as the message says; values
+        // are rounded half to even before they are compared with it. A size
+        // within it that the machine cannot hold is a matter of memory.
+        {"1", "2147483647", msg::kMemNoRoom, nullptr},
+        {"2147483646.5", "1", msg::kMemNoRoom, nullptr},  // 2147483646
+        {"2147483648", "1", msg::kMemBadSize, "row"},
+        {"1", "2147483648", msg::kMemBadSize, "col"},
+        {"2147483647.5", "1", msg::kMemBadSize, "row"},  // 2147483648
+        {"1", "2147483647.5", msg::kMemBadSize, "col"},
+        {"-0.6", "1", msg::kMemBadSize, "row"},  // -1
+        // products of sizes that fit: 2^62 cells, and 65537^2 cells, which a
+        // 32-bit product would wrap round to 131073
+        {"2147483647", "2147483647", msg::kMemNoRoom, nullptr},
+        {"65536", "65536", msg::kMemNoRoom, nullptr},
     };
     for (const auto& dlg : kDialogs) {
         for (const auto& c : cases) {

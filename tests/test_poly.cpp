@@ -95,7 +95,7 @@ TEST(SolvEq, RootTableLayout) {
     Workspace ws;
     ws.startUp("/tmp");
     loadCoefficients(ws, {2, -12, 22, -12});  // 2(x - 1)(x - 2)(x - 3)
-    ASSERT_EQ(findRoots(ws), RootStatus::Done);
+    ASSERT_EQ(findRoots(ws, ws.rowA), RootStatus::Done);
     EXPECT_EQ(ws.rootTbl.xMax(), 3);
     EXPECT_EQ(ws.rootTbl.yMax(), 3);
     const double re[] = {2, 1, 3};
@@ -134,7 +134,7 @@ TEST(SolvEq, HigherDegreesWithDeflation) {
         Workspace ws;
         ws.startUp("/tmp");
         loadCoefficients(ws, k.coef);
-        ASSERT_EQ(findRoots(ws), RootStatus::Done);
+        ASSERT_EQ(findRoots(ws, ws.rowA), RootStatus::Done);
         auto found = rootsOf(ws);
         ASSERT_EQ(found.size(), k.roots.size());
         for (const auto& want : k.roots) {
@@ -184,9 +184,39 @@ TEST(SolvEq, LeadingZeroLeavesCoefficients) {
     Workspace ws;
     ws.startUp("/tmp");
     loadCoefficients(ws, {0, 4, 2});
-    EXPECT_EQ(findRoots(ws), RootStatus::LeadingZero);
+    EXPECT_EQ(findRoots(ws, ws.rowA), RootStatus::LeadingZero);
     EXPECT_EQ(ws.vecX(1), 4);
     EXPECT_EQ(ws.vecX(2), 2);
+}
+
+// x^4 + 0.2x^3 - 0.19x^2 - x - 1 meets an exact 0 denominator at once
+// (bairC(1) = 0.2 - 0.1 - 0.1 = 0 and bairC(2) = 0), so the trial factor is
+// turned: p = 0.995p - 0.099833q, then q from the p just computed. From there
+// the search finds the real pair first; a turn that took q from the old p
+// would start elsewhere and find the complex pair first.
+TEST(SolvEq, TurnAfterZeroDenominatorUsesTheNewP) {
+    Workspace ws;
+    ws.startUp("/tmp");
+    loadCoefficients(ws, {1, 0.2, -0.19, -1, -1});
+    ws.bairB.replace(4, 0);
+    ws.bairC.replace(4, 0);
+    ws.bairB(0) = 1;
+    ws.bairC(0) = 1;
+    ASSERT_EQ(bairstowPass(ws, 4, 0.1, -0.1).D, 0.0);
+
+    ASSERT_EQ(findRoots(ws, ws.rowA), RootStatus::Done);
+    const std::complex<double> want[] = {
+        {1.20850222196417, 0},
+        {-0.806052211369566, 0},
+        {-0.3012250052973, 0.967385857757599},
+        {-0.3012250052973, -0.967385857757599},
+    };
+    const auto found = rootsOf(ws);
+    ASSERT_EQ(found.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(found[k].real(), want[k].real(), 1e-12) << "root " << k + 1;
+        EXPECT_NEAR(found[k].imag(), want[k].imag(), 1e-12) << "root " << k + 1;
+    }
 }
 
 // ---------------------------------------------------------------- algebraic equation

@@ -490,7 +490,7 @@ struct Outcome {
     std::string a, b, c;
     std::vector<std::string> messages;
     std::vector<double> cells;
-    std::vector<double> bColumn;  // the first column of B's store
+    std::vector<double> bColumn{};  // the first column of B's store
 };
 
 Outcome runOn(int threads, const char* control, const std::string& a, const std::string& b, int rows, int cols) {
@@ -573,6 +573,71 @@ TEST(Fluctuation, ThreadsGiveTheSameBytes) {
             while (k < c.rows && one.bColumn[k] != 0) ++k;
             EXPECT_GT(k, 8);
             EXPECT_LT(k, c.rows - 1);
+        }
+    }
+}
+
+// The fluctuation's spectrum comes from the Fourier routine; its bytes must be
+// those of the fluctuation's own sum written out plainly: per k from 0,
+// Re = Re + x(j) cos(theta) and Im = Im - x(j) sin(theta) over j in ascending
+// order, theta = (k j) w with w = 2 pi / n, each divided by n, and
+// P(k) = Re^2 + Im^2, up to the first P(k) = 0. Columns of mixed signs and
+// magnitudes, on one thread and several, one whose mean is 0 (P(0) = 0) and
+// ones whose spectrum underflows to 0 part-way.
+TEST(Fluctuation, SpectrumHasTheBytesOfThePlainSum) {
+    struct Restore {
+        ~Restore() { parallel::setThreads(0); }
+    } restore;
+    std::mt19937_64 rng(31);
+    struct Case {
+        int rows;
+        double scale;
+        bool alternate;
+    } cases[] = {{4, 1, false},   {9, 1, false},      {64, 1E-3, false},    {183, 1, false},
+                 {400, 1, false}, {400, 1, true},     {400, 1E-162, false}, {1000, 5E-162, false}};
+    for (const Case& c : cases) {
+        Store a = randomStore(rng, c.rows, 1, c.scale);
+        if (c.alternate)
+            for (int i = 0; i < c.rows; ++i) a(0, i) = i % 2 ? -1 : 1;
+        const int n = c.rows;
+        for (int threads : {1, 2}) {
+            SCOPED_TRACE(std::to_string(n) + " rows, scale " + std::to_string(c.scale) + ", " +
+                         std::to_string(threads) + " threads");
+            parallel::setThreads(threads);
+            Desktop d;
+            d.ws.MatA.replace(1, n);
+            d.ws.MatB.replace(1, n);
+            d.ws.memATate = d.ws.memBTate = n + 1;
+            d.setA(textOf(a));
+            d.click("frmMain.cmdFluc");
+
+            // The sum over the samples as the command read them from the A text.
+            std::vector<double> power, imag;
+            const double w = (2 * 3.14159265358979) / n;
+            for (int k = 0; k < n; ++k) {
+                double re = 0, im = 0;
+                for (int j = 0; j < n; ++j) {
+                    const double theta = static_cast<double>(k * j) * w;
+                    re = re + d.ws.MatA(0, j) * std::cos(theta);
+                    im = im - d.ws.MatA(0, j) * std::sin(theta);
+                }
+                re = re / n;
+                im = im / n;
+                power.push_back(re * re + im * im);
+                imag.push_back(im);
+                if (power.back() == 0) break;
+            }
+            ASSERT_EQ(power.back() == 0, c.alternate || c.scale < 1E-100) << "the case meets a zero of the spectrum";
+            if (power.back() == 0)
+                EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kZeroSpectrum});
+            else
+                EXPECT_TRUE(d.messages().empty()) << d.lastMessage();
+            for (std::size_t k = 0; k < power.size(); ++k) {
+                const double got[] = {d.ws.MatB(0, static_cast<int>(k)), d.ws.MatB(1, static_cast<int>(k))};
+                const double want[] = {power[k], imag[k]};
+                ASSERT_EQ(std::memcmp(got, want, sizeof got), 0)
+                    << "k = " << k << ": " << got[0] << ", " << got[1] << " against " << want[0] << ", " << want[1];
+            }
         }
     }
 }

@@ -350,7 +350,7 @@ void FormWindow::wire(const ControlDef& c, QObject* object) {
     }
     if (auto* e = qobject_cast<QLineEdit*>(object)) {
         if (has(Event::KeyDown))
-            connect(e, &QLineEdit::returnPressed, this, [this, n] { dispatch(n, static_cast<int>(Event::KeyDown), 13); });
+            connect(e, &QLineEdit::returnPressed, this, [this, n] { dispatch(n, static_cast<int>(Event::KeyDown), kEnterKey); });
         if (has(Event::Change))
             connect(e, &QLineEdit::textEdited, this, [this, n] { dispatch(n, static_cast<int>(Event::Change)); });
     }

@@ -276,7 +276,7 @@ void GraphSurface::saveAs() {
     QString path = chooser_ ? chooser_(this, QDir(folder).filePath(QStringLiteral("graph.png"))) : QString();
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
-    if (!saveImage(path) && program_) program_->message(msg::kGraphSaveFailed, "Velmora", Icon::Exclamation);
+    if (!saveImage(path) && program_) program_->message(msg::kGraphSaveFailed, msg::kTitle, Icon::Exclamation);
 }
 
 }  // namespace velmora

@@ -22,7 +22,7 @@ std::string commandName(const std::string& control) {
     if (name == "frmMain.txtN") name = "frmMain.cmdN";
     if (name == "frmC.txtT") name = "frmC.cmdHomotopy";
     const ControlDef* c = findControl(name);
-    if (!c || c->caption.empty()) return "Velmora";
+    if (!c || c->caption.empty()) return msg::kTitle;
     std::string caption = c->caption;
     if (auto open = caption.find("(&"); open != std::string::npos) caption.erase(open);
     std::string plain;
@@ -55,7 +55,7 @@ void QtProgress::progress(double seconds, double fraction) {
     } guard;
     if (!dialog_ && seconds >= showAfter_) {
         auto* d = new QProgressDialog;
-        d->setWindowTitle(QStringLiteral("Velmora"));
+        d->setWindowTitle(QString::fromUtf8(msg::kTitle));
         d->setLabelText(QString::fromUtf8(msg::kProgressHead) + QString::fromStdString(name_) +
                         QString::fromUtf8(msg::kProgressTail));
         d->setCancelButtonText(QString::fromUtf8(msg::kProgressCancel));
