@@ -152,6 +152,33 @@ TEST_F(Session, UsageErrorsExitTwoWithOneLine) {
     }
 }
 
+// The list and window events name what is wrong with their target: each kind
+// of event has its own check, and an event of no known kind is unknown.
+TEST_F(Session, ListAndWindowEventsOnTheWrongTargetSayWhy) {
+    const struct {
+        const char* events;
+        const char* error;
+    } cases[] = {
+        {R"([{"path": "frmMain.rtxtA", "value": "/"}])", "velmora-cli: not a folder list or file list: frmMain.rtxtA\n"},
+        {R"([{"click": "frmMain.mnuFileLoad"}, {"path": "frmLoad.dirLoad", "value": "/no/such/folder"}])",
+         "velmora-cli: no such folder: /no/such/folder\n"},
+        {R"([{"path": "frmLoad.dirLoad", "value": "/"}])", "velmora-cli: form is not loaded: frmLoad\n"},
+        {R"([{"select": "frmMain.rtxtA", "item": ""}])", "velmora-cli: not a file list: frmMain.rtxtA\n"},
+        {R"([{"resize": "frmMain", "width": 9000, "height": 9000}])",
+         "velmora-cli: only the graph window can be resized: frmMain\n"},
+        {R"([{"resize": "frmGraph", "width": 9000, "height": 9000}])", "velmora-cli: form is not loaded: frmGraph\n"},
+        {R"([{"resize": "frmNothing", "width": 9000, "height": 9000}])", "velmora-cli: no such form: frmNothing\n"},
+        {R"([{"close": "frmNothing"}])", "velmora-cli: no such form: frmNothing\n"},
+        {R"([{"wiggle": "frmMain.rtxtA", "value": "/"}])", "velmora-cli: unknown event: an event with keys {\"value\", \"wiggle\"}\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli("session", std::string(R"({"events": )") + c.events + "}");
+        EXPECT_EQ(r.exit, 2) << c.events;
+        EXPECT_EQ(r.err, c.error) << c.events;
+        EXPECT_TRUE(r.out.empty()) << c.events;
+    }
+}
+
 // Nesting of n arrays around an empty list: [[[]]] for n = 3.
 std::string nested(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
 
