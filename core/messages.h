@@ -171,4 +171,27 @@ inline constexpr const char* kStepsNone =
 inline constexpr const char* kStepsChanged =
     "注意: この欄の今の内容は、今の A (と B) から計算した結果と一致しません。計算のあとで行列が変更されています。";
 
+// The whole catalogue, every message above once, for the checks that the help
+// document explains them all. A new message goes into this list too.
+inline constexpr const char* kAll[] = {
+    kEnlargeA, kEnlargeB, kEnlargeC, kNonFinite, kStoreTooSmall, kOutOfMemory, kInternal, kShapeInvalid,
+    kMatrixAInvalid, kNotSquare, kShapeBC, kGaussNoData, kGaussCmdNoData, kNoInverse, kAxbNoInverse,
+    kAxbUndefined, kAxbNoSolution, kAbaNoInverse, kSumUndefined, kDiffUndefined, kProductUndefined, kPowerBadN,
+    kPowerBadA, kPowerNotSquare, kHermiteShape, kGramUndefined, kZeroVector, kStatNoProduct, kStatNoVariation,
+    kStatEnterValues, kZeroSpectrum, kFlucTooFew, kFlucFlat, kPolyEquationInvalid, kPolyNoConvergence,
+    kPolyZeroDenominator, kPolyEquationInput, kEigenNoEquation, kEigenPoorTail, kGraphSize, kGraphSizeA,
+    kGraphSizeB, kGraphSizeAB, kGraphNoVarianceA, kGraphNoVarianceB, kGraphSaveFailed, kFileError, kLoadTitle,
+    kSaveTitle, kMemBadSize, kMemNoRoom, kMemSizeOutOfRange, kCliUsageHint, kCliBadCommandLine, kCliNoCommand,
+    kCliUnknownCommand, kCliDidYouMean, kCliStdinTwice, kCliCannotRead, kCliNamedPipe, kCliNotRegular,
+    kCliTooLarge, kCliBinary, kCliBadSep, kCliBadEol, kCliBadFormat, kCliBadPrint, kCliBadCapacity, kCliNoRoom,
+    kCliNoData, kCliRagged, kCliNotNumber, kCliHeaderHint, kCliEmptyValue, kCliValueRange, kCliOpenQuote,
+    kCliWarnJoined, kCliBlank, kCliComma, kCliFullWidth, kCliAutoSep, kCliAutoHeader, kCliNeedsB,
+    kCliGraphHint, kCliImageNotGraph, kCliImageType, kCliPngNeedsQt, kCliPngFailed, kCliCannotWrite,
+    kCliOutEol, kCliCapacityHint, kCliNotWritten, kCheckEigenQr, kCheckBairstow, kCheckEigenvectorSvd,
+    kCheckPivoting, kIllConditionedHead, kIllConditionedTail, kDropOneFile, kDropFolder, kDropNotMat,
+    kProgressHead, kProgressTail, kProgressCancel, kCliInterrupted, kMenuFractions, kMenuCopyLatex,
+    kMenuCopyMarkdown, kMenuCopyCsv, kMenuSteps, kReportEmpty, kReportTooLargeHead, kReportTooLargeTail,
+    kReportUnknownFormat, kReportTextCells, kStepsNone, kStepsChanged
+};
+
 }  // namespace velmora::msg
