@@ -266,16 +266,11 @@ protected:
 
 std::string describe(const Row& row) { return (row.name.empty() ? "velmora-cli" : row.name) + " " + row.options; }
 
-// The short names a command answers to besides its control name: the control
-// with its form, and its aliases in the case given and in capitals.
+// The names a command answers to besides its control name: the control with
+// its form, and its aliases.
 std::vector<std::string> otherNames(const Entry& e) {
     std::vector<std::string> names{e.control};
-    for (const auto& alias : e.aliases) {
-        names.push_back(alias);
-        std::string upper = alias;
-        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        names.push_back(upper);
-    }
+    names.insert(names.end(), e.aliases.begin(), e.aliases.end());
     return names;
 }
 
