@@ -213,8 +213,6 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
         if (!findForm(form)) throw UsageError("no such form: " + shown(form));
         if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(form));
         p.closeForm(form);
-    } else if (ev.contains("path") || ev.contains("select") || ev.contains("resize")) {
-        throw UsageError("this event is not available on this form: " + describe(ev));
     } else {
         throw UsageError("unknown event: " + describe(ev));
     }

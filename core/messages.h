@@ -174,4 +174,27 @@ inline constexpr const char* kStepsChanged =
 // The program's name: the main window's caption and the title of its message boxes
 inline constexpr const char* kTitle = "Velmora";
 
+// The whole catalogue, every message above once, for the checks that the help
+// document explains them all. A new message goes into this list too.
+inline constexpr const char* kAll[] = {
+    kEnlargeA, kEnlargeB, kEnlargeC, kNonFinite, kStoreTooSmall, kOutOfMemory, kInternal, kShapeInvalid,
+    kMatrixAInvalid, kNotSquare, kShapeBC, kGaussNoData, kGaussCmdNoData, kNoInverse, kAxbNoInverse,
+    kAxbUndefined, kAxbNoSolution, kAbaNoInverse, kSumUndefined, kDiffUndefined, kProductUndefined, kPowerBadN,
+    kPowerBadA, kPowerNotSquare, kHermiteShape, kGramUndefined, kZeroVector, kStatNoProduct, kStatNoVariation,
+    kStatEnterValues, kZeroSpectrum, kFlucTooFew, kFlucFlat, kPolyEquationInvalid, kPolyNoConvergence,
+    kPolyZeroDenominator, kPolyEquationInput, kEigenNoEquation, kEigenPoorTail, kGraphSize, kGraphSizeA,
+    kGraphSizeB, kGraphSizeAB, kGraphNoVarianceA, kGraphNoVarianceB, kGraphSaveFailed, kFileError, kLoadTitle,
+    kSaveTitle, kMemBadSize, kMemNoRoom, kMemSizeOutOfRange, kCliUsageHint, kCliBadCommandLine, kCliNoCommand,
+    kCliUnknownCommand, kCliDidYouMean, kCliStdinTwice, kCliCannotRead, kCliNamedPipe, kCliNotRegular,
+    kCliTooLarge, kCliBinary, kCliBadSep, kCliBadEol, kCliBadFormat, kCliBadPrint, kCliBadCapacity, kCliNoRoom,
+    kCliNoData, kCliRagged, kCliNotNumber, kCliHeaderHint, kCliEmptyValue, kCliValueRange, kCliOpenQuote,
+    kCliWarnJoined, kCliBlank, kCliComma, kCliFullWidth, kCliAutoSep, kCliAutoHeader, kCliNeedsB,
+    kCliGraphHint, kCliImageNotGraph, kCliImageType, kCliPngNeedsQt, kCliPngFailed, kCliCannotWrite,
+    kCliOutEol, kCliCapacityHint, kCliNotWritten, kCheckEigenQr, kCheckBairstow, kCheckEigenvectorSvd,
+    kCheckPivoting, kIllConditionedHead, kIllConditionedTail, kDropOneFile, kDropFolder, kDropNotMat,
+    kProgressHead, kProgressTail, kProgressCancel, kCliInterrupted, kMenuFractions, kMenuCopyLatex,
+    kMenuCopyMarkdown, kMenuCopyCsv, kMenuSteps, kReportEmpty, kReportTooLargeHead, kReportTooLargeTail,
+    kReportUnknownFormat, kReportTextCells, kStepsNone, kStepsChanged, kTitle
+};
+
 }  // namespace velmora::msg

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -24,77 +25,13 @@
 #include "cli/session.h"
 #include "core/messages.h"
 #include "core/version.h"
+#include "tests/cli_support.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using namespace velmora::testing;
 
 namespace {
-
-struct CliRun {
-    int exit = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-fs::path scratchDir() {
-    return fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()));
-}
-
-fs::path scratch() {
-    fs::path dir = scratchDir();
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Removes the scratch folder of this test process when its tests are done.
-class ScratchCleanup : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(scratchDir(), ec);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-// Runs velmora-cli with arguments (already quoted for the shell) and an optional standard input.
-CliRun cli(const std::string& args, const std::string& input = "") {
-    fs::path dir = scratch();
-    fs::path in = dir / "in", out = dir / "out", err = dir / "err";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string cmd = std::string("'") + VELMORA_CLI + "' " + args + " <'" + in.string() + "' >'" + out.string() +
-                      "' 2>'" + err.string() + "'";
-    int status = std::system(cmd.c_str());
-    CliRun r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
-
-// Runs a shell command line (a pipeline) with standard output and error captured.
-CliRun shell(const std::string& line) {
-    fs::path dir = scratch();
-    fs::path out = dir / "out", err = dir / "err";
-    std::string cmd = "( " + line + " ) </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(cmd.c_str());
-    CliRun r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-fs::path writeFile(const std::string& name, const std::string& text) {
-    fs::path p = scratch() / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-}
 
 // Every key of `expected` must be in `actual` with the same value; objects are compared recursively.
 void expectSubset(const json& expected, const json& actual, const std::string& where) {
@@ -111,22 +48,75 @@ void expectSubset(const json& expected, const json& actual, const std::string& w
 
 }  // namespace
 
-TEST(Golden, Sessions) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(VELMORA_GOLDEN)) {
-        if (entry.path().extension() != ".json") continue;
-        json golden = json::parse(slurp(entry.path()));
-        SCOPED_TRACE(entry.path().filename().string());
-        CliRun r = cli("session", golden.at("session").dump());
-        ASSERT_EQ(r.exit, 0) << r.err;
-        json state = json::parse(r.out);
-        expectSubset(golden.at("expect"), state, "state");
-        ++count;
-    }
-    EXPECT_GT(count, 0) << "no golden session found in " << VELMORA_GOLDEN;
+namespace {
+
+class Session : public CliScratch {};
+class CommandMode : public CliScratch {};
+
+// The golden sessions by name (the file names without .json), sorted.
+std::vector<std::string> goldenSessions() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(VELMORA_GOLDEN))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-TEST(Session, FullStateShape) {
+// One test per golden session, so that one failure does not hide the others.
+class Golden : public CliScratch, public ::testing::WithParamInterface<std::string> {
+protected:
+    fs::path file() const { return fs::path(VELMORA_GOLDEN) / (GetParam() + ".json"); }
+};
+
+// The recorded output of a golden session in a fixed folder.
+fs::path recordedOutput(const std::string& name) {
+    return fs::path(VELMORA_GOLDEN).parent_path() / "session_bytes" / (name + ".out");
+}
+
+}  // namespace
+
+TEST(GoldenFolder, HoldsSessionsAndTheirRecordedOutputs) {
+    const auto names = goldenSessions();
+    EXPECT_FALSE(names.empty()) << "no golden session found in " << VELMORA_GOLDEN;
+    int recorded = 0;
+    for (const auto& name : names) recorded += fs::exists(recordedOutput(name));
+    EXPECT_GE(recorded, 16) << "recorded outputs in " << recordedOutput("").parent_path();
+    // Every recorded output belongs to a golden session.
+    for (const auto& entry : fs::directory_iterator(recordedOutput("").parent_path()))
+        EXPECT_TRUE(fs::exists(fs::path(VELMORA_GOLDEN) / (entry.path().stem().string() + ".json")))
+            << entry.path();
+}
+
+TEST_P(Golden, StateHoldsWhatTheSessionExpects) {
+    json golden = json::parse(slurp(file()));
+    CliRun r = cli("session", golden.at("session").dump());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    json state = json::parse(r.out);
+    expectSubset(golden.at("expect"), state, "state");
+}
+
+// Session mode writes the very bytes it wrote before command mode grew its
+// options: the golden session (in a fixed folder) against its recorded output.
+TEST_P(Golden, OutputBytesUnchanged) {
+    // Golden sessions added later have no recorded output.
+    const fs::path expected = recordedOutput(GetParam());
+    if (!fs::exists(expected)) GTEST_SKIP() << "no recorded output " << expected;
+    json session = json::parse(slurp(file())).at("session");
+    if (!session.contains("folder")) session["folder"] = "/velmora";
+    CliRun r = cli("session", session.dump());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(r.out == slurp(expected)) << "session output differs from " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(goldenSessions()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_F(Session, FullStateShape) {
     CliRun r = cli("session", R"({"folder": "/data", "events": []})");
     ASSERT_EQ(r.exit, 0) << r.err;
     json s = json::parse(r.out);
@@ -141,7 +131,7 @@ TEST(Session, FullStateShape) {
     EXPECT_EQ(s["focus"], "frmMain.rtxtA");
 }
 
-TEST(Session, UsageErrorsExitTwoWithOneLine) {
+TEST_F(Session, UsageErrorsExitTwoWithOneLine) {
     const char* bad[] = {
         "{not json",
         R"({"events": [{"click": "frmMain.cmdNothing"}]})",
@@ -162,12 +152,39 @@ TEST(Session, UsageErrorsExitTwoWithOneLine) {
     }
 }
 
+// The list and window events name what is wrong with their target: each kind
+// of event has its own check, and an event of no known kind is unknown.
+TEST_F(Session, ListAndWindowEventsOnTheWrongTargetSayWhy) {
+    const struct {
+        const char* events;
+        const char* error;
+    } cases[] = {
+        {R"([{"path": "frmMain.rtxtA", "value": "/"}])", "velmora-cli: not a folder list or file list: frmMain.rtxtA\n"},
+        {R"([{"click": "frmMain.mnuFileLoad"}, {"path": "frmLoad.dirLoad", "value": "/no/such/folder"}])",
+         "velmora-cli: no such folder: /no/such/folder\n"},
+        {R"([{"path": "frmLoad.dirLoad", "value": "/"}])", "velmora-cli: form is not loaded: frmLoad\n"},
+        {R"([{"select": "frmMain.rtxtA", "item": ""}])", "velmora-cli: not a file list: frmMain.rtxtA\n"},
+        {R"([{"resize": "frmMain", "width": 9000, "height": 9000}])",
+         "velmora-cli: only the graph window can be resized: frmMain\n"},
+        {R"([{"resize": "frmGraph", "width": 9000, "height": 9000}])", "velmora-cli: form is not loaded: frmGraph\n"},
+        {R"([{"resize": "frmNothing", "width": 9000, "height": 9000}])", "velmora-cli: no such form: frmNothing\n"},
+        {R"([{"close": "frmNothing"}])", "velmora-cli: no such form: frmNothing\n"},
+        {R"([{"wiggle": "frmMain.rtxtA", "value": "/"}])", "velmora-cli: unknown event: an event with keys {\"value\", \"wiggle\"}\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli("session", std::string(R"({"events": )") + c.events + "}");
+        EXPECT_EQ(r.exit, 2) << c.events;
+        EXPECT_EQ(r.err, c.error) << c.events;
+        EXPECT_TRUE(r.out.empty()) << c.events;
+    }
+}
+
 // Nesting of n arrays around an empty list: [[[]]] for n = 3.
 std::string nested(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
 
 // Deep or huge values must never crash the driver (the copy, comparison or
 // dump of a deep value recurses): they are usage errors with one short line.
-TEST(Session, DeepAndHugeValuesAreUsageErrorsWithOneShortLine) {
+TEST_F(Session, DeepAndHugeValuesAreUsageErrorsWithOneShortLine) {
     const std::string huge(1 << 20, 'x');
     const struct {
         std::string what, session, errorHas;
@@ -198,7 +215,7 @@ TEST(Session, DeepAndHugeValuesAreUsageErrorsWithOneShortLine) {
     EXPECT_EQ(ok.exit, 0) << ok.err;
 }
 
-TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
+TEST_F(Session, NonUtf8TextsDoNotBreakTheOutput) {
     CliRun r = cli("session", R"({"events": [{"set": "frmMain.rtxtA", "text": "1\t2"}, {"click": "frmMain.cmdAM"}]})");
     ASSERT_EQ(r.exit, 0);
     EXPECT_EQ(json::parse(r.out)["memText"], "1\t2");
@@ -211,7 +228,7 @@ TEST(Session, NonUtf8TextsDoNotBreakTheOutput) {
 // failed write shows one file error, the old file stays byte for byte, and no
 // temporary file is left. Both ways of saving: a new file renamed over the
 // old one, and a hard-linked file rewritten in place.
-TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+TEST_F(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
     for (const bool linked : {false, true}) {
         const fs::path dir = scratch() / (linked ? "ulimit-linked" : "ulimit-plain");
         fs::remove_all(dir);
@@ -256,7 +273,7 @@ TEST(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
 // a file named on the command line, standard input on a file (also one partly
 // read before), or a pipe; a text far larger than one read arrives intact and
 // the states agree.
-TEST(Session, TheSameSessionFromAFileStandardInputAndAPipe) {
+TEST_F(Session, TheSameSessionFromAFileStandardInputAndAPipe) {
     std::string big;
     for (int i = 0; big.size() < 300 * 1024; ++i) big += std::to_string(i % 997) + (i % 40 == 39 ? "\r\n" : "\t");
     const std::string session =
@@ -333,7 +350,7 @@ std::string usageError(const std::function<json()>& run) {
 // A session parsed from a pipe in pieces gives the state it gives as one text:
 // pieces of one byte, pieces that cut UTF-8 sequences, pieces of the reader's
 // own size and larger; a text set from it arrives byte for byte.
-TEST(Session, ParsedInPiecesAsFromOneText) {
+TEST_F(Session, ParsedInPiecesAsFromOneText) {
     std::string big;
     for (int i = 0; big.size() < 200 * 1024; ++i) big += (i % 7 == 0 ? "行列" : std::to_string(i)) + (i % 30 == 29 ? "\r\n" : "\t");
     const std::string session =
@@ -354,7 +371,7 @@ TEST(Session, ParsedInPiecesAsFromOneText) {
 // The parser that moves texts builds the very value nlohmann's own parser
 // builds: the same errors with the same messages, the last of repeated keys,
 // numbers of every kind.
-TEST(Session, ParsedAsNlohmannParsesIt) {
+TEST_F(Session, ParsedAsNlohmannParsesIt) {
     const char* bad[] = {
         "",
         "{not json",
@@ -397,7 +414,7 @@ TEST(Session, ParsedAsNlohmannParsesIt) {
 
 // With SIGXFSZ ignored, a state that cannot be written whole (standard output
 // is a file beyond the size limit) is an error, not a silent success.
-TEST(Session, AStateBeyondTheFileSizeLimitIsAnError) {
+TEST_F(Session, AStateBeyondTheFileSizeLimitIsAnError) {
     const fs::path dir = scratch();
     const json session = {{"events", {{{"set", "frmMain.rtxtA"}, {"text", std::string(256 * 1024, '7')}}}}};
     std::ofstream(dir / "big-in", std::ios::binary) << session.dump();
@@ -411,7 +428,7 @@ TEST(Session, AStateBeyondTheFileSizeLimitIsAnError) {
     EXPECT_EQ(err, "velmora-cli: cannot write the state to standard output\n");
 }
 
-TEST(CommandMode, HelpListsCommands) {
+TEST_F(CommandMode, HelpListsCommands) {
     CliRun r = cli("--help");
     EXPECT_EQ(r.exit, 0);
     EXPECT_NE(r.out.find("session"), std::string::npos);
@@ -419,7 +436,7 @@ TEST(CommandMode, HelpListsCommands) {
     EXPECT_NE(r.out.find("cmdExch"), std::string::npos);
 }
 
-TEST(CommandMode, RunsACommandOnFiles) {
+TEST_F(CommandMode, RunsACommandOnFiles) {
     fs::path a = writeFile("a.mat", "1\t2\r\n");
     fs::path b = writeFile("b.mat", "3\t4\r\n");
     CliRun r = cli("exch -a '" + a.string() + "' -b '" + b.string() + "'");
@@ -432,14 +449,14 @@ TEST(CommandMode, RunsACommandOnFiles) {
     EXPECT_EQ(r.out, " 2\t 4\n");
 }
 
-TEST(CommandMode, MessagesGoToStandardErrorWithExitOne) {
+TEST_F(CommandMode, MessagesGoToStandardErrorWithExitOne) {
     fs::path c = writeFile("c2.mat", "1\t2\t3");
     CliRun r = cli("homotopy -b - -c '" + c.string() + "' -t 1", "1\t2");
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.err, "行列 BC の形が一致しません。\n");
 }
 
-TEST(CommandMode, UsageErrors) {
+TEST_F(CommandMode, UsageErrors) {
     for (const char* args : {"nosuchcommand", "exch -a /nonexistent/file", "exch --bogus", ""}) {
         CliRun r = cli(args);
         EXPECT_EQ(r.exit, 2) << args;
@@ -486,7 +503,7 @@ int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), 
 
 }  // namespace
 
-TEST(CommandMode, AnySizeWithoutOptions) {
+TEST_F(CommandMode, AnySizeWithoutOptions) {
     struct Case {
         int rows, cols;
     } cases[] = {{1, 1}, {2, 2}, {200, 200}, {201, 201}, {300, 300}, {3, 1000}, {1000, 1}, {1000, 1000}};
@@ -509,7 +526,7 @@ TEST(CommandMode, AnySizeWithoutOptions) {
     }
 }
 
-TEST(CommandMode, InverseBeyondTheDefaultCapacity) {
+TEST_F(CommandMode, InverseBeyondTheDefaultCapacity) {
     // Powers of two on the diagonal have exact inverses.
     const char* inverses[] = {" 1", " .5", " .25", " .125"};
     for (int n : {1, 2, 201, 300}) {
@@ -534,7 +551,7 @@ TEST(CommandMode, InverseBeyondTheDefaultCapacity) {
     EXPECT_EQ(r.out, " 1\t 0\t 0\n 0\t 1\t 0\n 0\t 0\t 1\n");
 }
 
-TEST(CommandMode, InputLayouts) {
+TEST_F(CommandMode, InputLayouts) {
     const std::string numpy =
         "1.000000000000000000e+00 2.000000000000000000e+00 3.000000000000000000e+00\n"
         "4.000000000000000000e+00 5.000000000000000000e+00 6.000000000000000000e+00\n";
@@ -596,7 +613,7 @@ TEST(CommandMode, InputLayouts) {
     EXPECT_EQ(r.out, " 2\n");
 }
 
-TEST(CommandMode, BadInputIsOneLineAndExitTwo) {
+TEST_F(CommandMode, BadInputIsOneLineAndExitTwo) {
     fs::path dir = scratch();
     fs::path big = dir / "big.mat";
     std::ofstream(big).close();
@@ -646,7 +663,7 @@ TEST(CommandMode, BadInputIsOneLineAndExitTwo) {
     fs::remove(fifo);
 }
 
-TEST(CommandMode, LineEndsAndTextsShown) {
+TEST_F(CommandMode, LineEndsAndTextsShown) {
     fs::path a = writeFile("eig.mat", "4\t1\r\n2\t3\r\n");
     CliRun lf = cli("det -a " + quoted(a));
     EXPECT_EQ(lf.exit, 0) << lf.err;
@@ -668,7 +685,7 @@ TEST(CommandMode, LineEndsAndTextsShown) {
     EXPECT_EQ(lf.out.find('\r'), std::string::npos);
 }
 
-TEST(CommandMode, JsonAndCsv) {
+TEST_F(CommandMode, JsonAndCsv) {
     fs::path a = writeFile("inv.mat", "2\t0\r\n0\t4\r\n");
     CliRun r = cli("inv --format json -a " + quoted(a));
     ASSERT_EQ(r.exit, 0) << r.err;
@@ -701,7 +718,7 @@ TEST(CommandMode, JsonAndCsv) {
 }
 
 // The report forms of the right-click menu and the elimination's steps, through the binary.
-TEST(CommandMode, ReportFormsAndSteps) {
+TEST_F(CommandMode, ReportFormsAndSteps) {
     fs::path a = writeFile("report.mat", "2\t1\r\n1\t3\r\n");
     fs::path roots = writeFile("roots.mat", "1\t0\t1\r\n");  // x^2 + 1 = 0
     struct Case {
@@ -744,7 +761,7 @@ TEST(CommandMode, ReportFormsAndSteps) {
     EXPECT_FALSE(r.out.empty());
 }
 
-TEST(CommandMode, OutWritesTheFileAsTheSaveDoes) {
+TEST_F(CommandMode, OutWritesTheFileAsTheSaveDoes) {
     fs::path a = writeFile("out_a.mat", "2\t0\r\n0\t4\r\n");
     fs::path target = scratch() / "result.mat";
     fs::remove(target);
@@ -766,7 +783,7 @@ TEST(CommandMode, OutWritesTheFileAsTheSaveDoes) {
     EXPECT_NE(r.err.find("書きませんでした"), std::string::npos) << r.err;
 }
 
-TEST(CommandMode, EigenvaluesPipeIntoEigenvectors) {
+TEST_F(CommandMode, EigenvaluesPipeIntoEigenvectors) {
     fs::path a = writeFile("pipe.mat", "4\t1\r\n2\t3\r\n");
     const std::string cli = std::string("'") + VELMORA_CLI + "'";
     CliRun piped = shell(cli + " eig -a " + quoted(a) + " | " + cli + " eigvec -a " + quoted(a) + " -b -");
@@ -780,7 +797,7 @@ TEST(CommandMode, EigenvaluesPipeIntoEigenvectors) {
     EXPECT_NE(piped.out.find("固有値  2\n-.5\n 1\n"), std::string::npos) << piped.out;
 }
 
-TEST(CommandMode, GraphsAsSvg) {
+TEST_F(CommandMode, GraphsAsSvg) {
     struct Case {
         const char* command;
         std::string a, b;
@@ -862,7 +879,7 @@ TEST(CommandMode, GraphsAsSvg) {
     EXPECT_NE(r.err.find("--image FILE.svg"), std::string::npos) << r.err;
 }
 
-TEST(CommandMode, Conventions) {
+TEST_F(CommandMode, Conventions) {
     CliRun v = cli("--version");
     EXPECT_EQ(v.exit, 0);
     EXPECT_EQ(v.out, std::string("velmora-cli ") + velmora::kVersion + "\n");
@@ -896,30 +913,9 @@ TEST(CommandMode, Conventions) {
     EXPECT_EQ(far.err.find("もしかして"), std::string::npos) << far.err;
 }
 
-// Session mode writes the very bytes it wrote before command mode grew its
-// options: each golden session (in a fixed folder) against its recorded output.
-TEST(Session, OutputBytesUnchanged) {
-    int count = 0;
-    const fs::path recorded = fs::path(VELMORA_GOLDEN).parent_path() / "session_bytes";
-    for (const auto& entry : fs::directory_iterator(VELMORA_GOLDEN)) {
-        if (entry.path().extension() != ".json") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        // Golden sessions added later have no recorded output.
-        const fs::path expected = recorded / (entry.path().stem().string() + ".out");
-        if (!fs::exists(expected)) continue;
-        json session = json::parse(slurp(entry.path())).at("session");
-        if (!session.contains("folder")) session["folder"] = "/velmora";
-        CliRun r = cli("session", session.dump());
-        ASSERT_EQ(r.exit, 0) << r.err;
-        EXPECT_TRUE(r.out == slurp(expected)) << "session output differs from " << expected;
-        ++count;
-    }
-    EXPECT_GE(count, 16) << "recorded outputs in " << recorded;
-}
-
 // Ctrl+C stops a long command: exit 130, one line on standard error, nothing
 // on standard output, and the --out file as it was.
-TEST(CommandMode, InterruptStopsTheCommandAndWritesNothing) {
+TEST_F(CommandMode, InterruptStopsTheCommandAndWritesNothing) {
     fs::path a = writeFile("int_a.mat", "1\t1\r\n0\t1\r\n");  // its powers never repeat: minutes of work
     fs::path target = scratch() / "int_result.mat";
     std::ofstream(target, std::ios::binary) << "keep\r\n";

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <set>
 #include <string>
 
 #include "core/messages.h"
@@ -244,15 +244,24 @@ TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
     // The source folder from the build (a compiler cache may make __FILE__ relative).
     const std::filesystem::path root = VELMORA_SOURCE_DIR;
     const std::string html = slurp(root / "docs" / "help" / "index.html");
-    const std::string catalogue = slurp(root / "core" / "messages.h");
     ASSERT_FALSE(html.empty());
-    const std::regex literal("\"([^\"]+)\"");
     int seen = 0;
-    for (std::sregex_iterator it(catalogue.begin(), catalogue.end(), literal), end; it != end; ++it) {
-        const std::string text = (*it)[1].str();
+    for (const char* text : msg::kAll) {
         EXPECT_NE(html.find(text), std::string::npos) << text;
         ++seen;
     }
     EXPECT_GT(seen, 20);
     EXPECT_NE(html.find("固有値 λ における近似が不良です。"), std::string::npos);
+}
+
+// The catalogue's list holds every message it declares, each once.
+TEST(HelpDocument, TheCatalogueListsEveryMessageOnce) {
+    const std::string header = slurp(std::filesystem::path(VELMORA_SOURCE_DIR) / "core" / "messages.h");
+    const std::string declaration = "inline constexpr const char* k";
+    std::size_t declared = 0;
+    for (auto at = header.find(declaration); at != std::string::npos; at = header.find(declaration, at + 1)) ++declared;
+    // The list itself is declared the same way.
+    EXPECT_EQ(std::size(msg::kAll), declared - 1) << "a message of core/messages.h is missing from msg::kAll";
+    std::set<std::string> texts(std::begin(msg::kAll), std::end(msg::kAll));
+    EXPECT_EQ(texts.size(), std::size(msg::kAll)) << "a text is listed twice";
 }

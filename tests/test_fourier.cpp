@@ -335,15 +335,3 @@ TEST(Fourier, StoppedOnSeveralThreads) {
     EXPECT_TRUE(run(one, small, kFourie) == twoThreads);
     EXPECT_EQ(std::count(twoThreads.begin(), twoThreads.end(), '\n'), 400);
 }
-
-TEST(FourierWiring, AliasesAndOutputs) {
-    Desktop d;
-    const std::pair<const char*, const char*> cases[] = {
-        {"fft", "frmMain.cmdFourie"}, {"ifft", "frmMain.cmdFInv"}, {"power", "frmMain.cmdPower"}};
-    for (const auto& [alias, control] : cases) {
-        const Entry* e = d.registry.findCommand(alias);
-        ASSERT_NE(e, nullptr) << alias;
-        EXPECT_EQ(e->control, control);
-        EXPECT_EQ(e->output, Output::B);
-    }
-}

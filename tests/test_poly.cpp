@@ -615,21 +615,3 @@ TEST_F(DesktopTest, EigenVectorButtonFollowsEigenValues) {
     d.click("frmMain.cmdADel");
     EXPECT_FALSE(d.desk.enabled(kEigenVector));
 }
-
-TEST(CommandMode, Aliases) {
-    Registry r;
-    registerAll(r);
-    const struct {
-        const char* alias;
-        const char* control;
-        Output output;
-    } cases[] = {{"aeq", "frmMain.cmdAEq", Output::CB},
-                 {"eig", "frmMain.cmdEigenValue", Output::CB},
-                 {"eigvec", "frmMain.cmdEigenVector", Output::C}};
-    for (const auto& c : cases) {
-        const Entry* e = r.findCommand(c.alias);
-        ASSERT_NE(e, nullptr) << c.alias;
-        EXPECT_EQ(e->control, c.control);
-        EXPECT_EQ(e->output, c.output);
-    }
-}

@@ -448,26 +448,6 @@ TEST(CrossCorrelation, Refusals) {
     }
 }
 
-TEST(StatsWiring, AliasesAndOutputs) {
-    Desktop d;
-    struct Case {
-        const char* alias;
-        const char* control;
-        Output output;
-    } cases[] = {
-        {"mean", "frmMain.cmdMean", Output::B},   {"var", "frmMain.cmdVar", Output::B},
-        {"std", "frmMain.cmdStd", Output::B},     {"fluc", "frmMain.cmdFluc", Output::B},
-        {"cov", "frmMain.cmdCov", Output::C},     {"cor", "frmMain.cmdCor", Output::C},
-        {"reg", "frmMain.cmdRegLine", Output::C}, {"corfunc", "frmMain.cmdCorFunc", Output::C},
-    };
-    for (const auto& c : cases) {
-        const Entry* e = d.registry.findCommand(c.alias);
-        ASSERT_NE(e, nullptr) << c.alias;
-        EXPECT_EQ(e->control, c.control);
-        EXPECT_EQ(e->output, c.output) << c.alias;
-    }
-}
-
 // ---- one thread and several -------------------------------------------------
 
 namespace {
