@@ -109,10 +109,10 @@ void check(const Expect& e, const std::string& actual, const char* what) {
 // "-a -" and the like). In the options, {out} and {svg} stand for files of the
 // test's folder, whose content `file` describes.
 struct Row {
-    std::string name;  // the command as typed; empty for --help and --version
-    std::string a, b, c, options, in;
+    std::string name{};  // the command as typed; empty for --help and --version
+    std::string a{}, b{}, c{}, options{}, in{};
     int exit = 0;
-    Expect out, err;
+    Expect out{}, err{};
     Expect file{Match::Ignored, ""};
 };
 
