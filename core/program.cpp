@@ -44,25 +44,25 @@ struct Program::Before {
                 &w.memBTate, &w.memBYoko, &w.memCTate, &w.memCYoko, &w.graphCount};
     }
 
-    Before(Workspace& w, const Desk& desk) : ws(&w) {
+    Before(Workspace& w, const Desk& surface) : ws(&w) {
         const auto fields = sizeFields(w);
         for (std::size_t i = 0; i < fields.size(); ++i) sizes[i] = *fields[i];
         for (Store* st : {&w.MatA, &w.MatB, &w.MatC, &w.vecX, &w.vecY, &w.bairB, &w.bairC, &w.rootTbl})
             shapes.push_back({st, st->xMax(), st->yMax(), st->allocated()});
         for (const FormDef& f : formDefs()) {
-            if (desk.formState(f.name) == FormState::NotLoaded) {
+            if (surface.formState(f.name) == FormState::NotLoaded) {
                 notLoaded.push_back(f.name);
                 continue;
             }
             for (const ControlDef& c : f.controls) {
                 if (c.kind == Kind::Menu || c.kind == Kind::Separator) continue;
                 const std::string name = f.name + "." + c.name;
-                flags.push_back({name, desk.visible(name), desk.enabled(name)});
+                flags.push_back({name, surface.visible(name), surface.enabled(name)});
             }
         }
     }
 
-    void restore(Desk& desk) const {
+    void restore(Desk& surface) const {
         const auto fields = sizeFields(*ws);
         for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = sizes[i];
         for (const Shape& s : shapes) {
@@ -74,12 +74,12 @@ struct Program::Before {
             }
         }
         for (const std::string& form : notLoaded)
-            if (desk.formState(form) != FormState::NotLoaded) desk.destroyForm(form);
+            if (surface.formState(form) != FormState::NotLoaded) surface.destroyForm(form);
         for (const Flags& f : flags) {
             const auto dot = f.control.find('.');
-            if (desk.formState(f.control.substr(0, dot)) == FormState::NotLoaded) continue;
-            if (desk.visible(f.control) != f.visible) desk.setVisible(f.control, f.visible);
-            if (desk.enabled(f.control) != f.enabled) desk.setEnabled(f.control, f.enabled);
+            if (surface.formState(f.control.substr(0, dot)) == FormState::NotLoaded) continue;
+            if (surface.visible(f.control) != f.visible) surface.setVisible(f.control, f.visible);
+            if (surface.enabled(f.control) != f.enabled) surface.setEnabled(f.control, f.enabled);
         }
     }
 };

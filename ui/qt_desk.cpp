@@ -216,11 +216,11 @@ std::string QtDesk::text(const std::string& name) const {
 
 void QtDesk::setText(const std::string& name, std::string_view text) {
     QObject* o = control(name);
-    if (auto* e = qobject_cast<MatrixTextEdit*>(o)) {
-        e->setFullText(text, group_);
-    } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
-        QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
-        e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (auto* area = qobject_cast<MatrixTextEdit*>(o)) {
+        area->setFullText(text, group_);
+    } else if (auto* box = qobject_cast<QLineEdit*>(o)) {
+        QSignalBlocker block(box);  // a Change handler is run by the program, not by the widget
+        box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } else if (auto* l = qobject_cast<QLabel*>(o)) {
         l->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
