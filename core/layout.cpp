@@ -37,7 +37,7 @@ std::vector<FormDef> build() {
     std::vector<FormDef> forms;
 
     forms.push_back(FormDef{
-        "frmMain", "Velmora", 0, 0, 11160, 7185, false, true,
+        "frmMain", "Velmora", 0, 0, 11160, 7185, false,
         {
             {"rtxtA", Kind::TextArea, "", 1320, 1560, 9495, 2175, 9},
             {"rtxtB", Kind::TextArea, "", 1320, 4320, 9495, 2055, 9},
@@ -108,7 +108,7 @@ std::vector<FormDef> build() {
             item("mnuHelpVer", "バージョン情報(&V)", "mnuHelp"),
         }});
 
-    forms.push_back(FormDef{"frmC", "行列 C", 5580, 6345, 9480, 3195, false, true,
+    forms.push_back(FormDef{"frmC", "行列 C", 5580, 6345, 9480, 3195, false,
                             {
                                 {"rtxtC", Kind::TextArea, "", 1080, 240, 8055, 2175, 9},
                                 lbl("lblC", "C=", 240, 960, 735, 855, 21.75),
@@ -125,7 +125,7 @@ std::vector<FormDef> build() {
         d.border = true;
         return d;
     };
-    forms.push_back(FormDef{"frmMatA", "行列 A の設定", 4620, 1785, 3240, 2715, false, true,
+    forms.push_back(FormDef{"frmMatA", "行列 A の設定", 4620, 1785, 3240, 2715, false,
                             {
                                 box("txtATate", 1800, 240, 1095),
                                 box("txtAYoko", 1800, 840, 1095),
@@ -136,7 +136,7 @@ std::vector<FormDef> build() {
                                 btn("cmdOK", "OK", 240, 2160, 1695, 11.25),
                                 btn("cmdCancel", "Cancel", 2040, 2160, 855),
                             }});
-    forms.push_back(FormDef{"frmMatB", "行列 B の設定", 5100, 2505, 3240, 2715, false, true,
+    forms.push_back(FormDef{"frmMatB", "行列 B の設定", 5100, 2505, 3240, 2715, false,
                             {
                                 box("txtBTate", 1680, 240, 1215),
                                 box("txtBYoko", 1680, 840, 1215),
@@ -147,7 +147,7 @@ std::vector<FormDef> build() {
                                 btn("cmdOK", "OK", 240, 2160, 1695),
                                 btn("cmdCancel", "Cancel", 2040, 2160, 855),
                             }});
-    forms.push_back(FormDef{"frmMatC", "行列 C の設定", 5580, 3225, 3240, 2715, false, true,
+    forms.push_back(FormDef{"frmMatC", "行列 C の設定", 5580, 3225, 3240, 2715, false,
                             {
                                 box("txtMatCTate", 1800, 240, 1215),
                                 box("txtMatCYoko", 1800, 840, 1215),
@@ -159,7 +159,7 @@ std::vector<FormDef> build() {
                                 btn("cmdCancel", "Cancel", 2160, 2160, 855),
                             }});
 
-    forms.push_back(FormDef{"frmMe", "Velmora (C)2026", 4620, 4185, 5160, 3915, false, true,
+    forms.push_back(FormDef{"frmMe", "Velmora (C)2026", 4620, 4185, 5160, 3915, false,
                             {
                                 {"Picture1", Kind::Picture, "", 360, 240, 2295, 3015},
                                 lbl("Label3", "Velmora", 3120, 840, 1695, 735, 14.25),
@@ -169,14 +169,14 @@ std::vector<FormDef> build() {
                                 btn("cmdOK", "OK", 3120, 2880, 1695),
                             }});
 
-    forms.push_back(FormDef{"frmLoad", "ファイル読込み", 0, 0, 6120, 4620, false, true,
+    forms.push_back(FormDef{"frmLoad", "ファイル読込み", 0, 0, 6120, 4620, false,
                             {
                                 {"dirLoad", Kind::DirList, "", 120, 600, 2775, 3180},
                                 {"fileLoad", Kind::FileList, "*.MAT", 3000, 120, 3015, 3735},
                                 btn("cmdOK", "OK", 120, 3960, 3375, 12, 495),
                                 btn("cmdCancel", "Cancel", 3600, 3960, 2415, 12, 495),
                             }});
-    forms.push_back(FormDef{"frmSave", "行列 A の保存", 0, 0, 6360, 5580, false, true,
+    forms.push_back(FormDef{"frmSave", "行列 A の保存", 0, 0, 6360, 5580, false,
                             {
                                 lbl("lblFname", "ファイル名の入力", 240, 120, 2535, 375),
                                 box("txtFname", 240, 480, 5775),
@@ -186,7 +186,7 @@ std::vector<FormDef> build() {
                                 btn("cmdCancel", "Cancel", 3960, 4920, 2055, 12),
                             }});
 
-    forms.push_back(FormDef{"frmGraph", "グラフ", 1965, 1770, 6810, 6840, true, true,
+    forms.push_back(FormDef{"frmGraph", "グラフ", 1965, 1770, 6810, 6840, true,
                             {
                                 {"picGraph", Kind::Surface, "", 120, 120, 6495, 6015},
                                 btn("cmdClose", "Close", 5760, 6360, 855),
