@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -172,10 +173,6 @@ void QtDesk::showForm(const std::string& form) {
     }
 }
 
-void QtDesk::hideForm(const std::string& form) {
-    if (FormWindow* w = window(form)) w->hide();
-}
-
 void QtDesk::destroyForm(const std::string& form) {
     auto it = windows_.find(form);
     if (it == windows_.end()) return;
@@ -286,7 +283,9 @@ ProgressSink* QtDesk::progressSink(const std::string& control) {
     return &progress_;
 }
 
-void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
+void QtDesk::showMessage(const std::string& text, const std::string& title, Icon icon, const std::string& details) {
+    if (!details.empty())
+        qWarning().noquote() << QString::fromStdString(text + " (" + details + ")");
     if (holdRepeated_ && text == lastMessage_) return;
     lastMessage_ = text;
     QWidget* parent = QApplication::activeWindow();
