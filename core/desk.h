@@ -45,7 +45,6 @@ public:
     virtual std::string listPath(const std::string& /*control*/) const { return {}; }
     virtual void setListPath(const std::string& /*control*/, const std::string& /*path*/) {}
     virtual std::string listSelection(const std::string& /*control*/) const { return {}; }
-    virtual void setListSelection(const std::string& /*control*/, const std::string& /*name*/) {}
 };
 
 }  // namespace velmora

@@ -30,6 +30,8 @@ public:
     virtual std::string takeText(const std::string& control) { return text(control); }
     virtual bool enabled(const std::string& control) const = 0;
     virtual std::string focus() const = 0;
+    // The user selects a name in a file list (see Desk::listSelection).
+    virtual void setListSelection(const std::string& /*control*/, const std::string& /*name*/) {}
 
     // One command begins and ends: every text it sets is one step for undo.
     virtual void beginCommand() {}
