@@ -101,7 +101,7 @@ struct Instance {
     Variant kind;
     Registry registry;
     Workspace ws;
-    std::unique_ptr<Desk> desk;
+    std::unique_ptr<DriverDesk> desk;
     std::unique_ptr<Program> p;
     std::vector<std::string> messages;
     PaintCounter paints;

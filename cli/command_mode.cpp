@@ -380,7 +380,6 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
             case Output::None: break;
             case Output::A: print = {"A"}; break;
             case Output::B:
-            case Output::BC:
             case Output::CB: print = {"B"}; break;
             case Output::C: print = {"C"}; break;
         }

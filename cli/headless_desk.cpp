@@ -34,11 +34,6 @@ void HeadlessDesk::showForm(const std::string& form) {
     if (it != forms_.end() && it->second.state != FormState::NotLoaded) it->second.state = FormState::Shown;
 }
 
-void HeadlessDesk::hideForm(const std::string& form) {
-    auto it = forms_.find(form);
-    if (it != forms_.end() && it->second.state != FormState::NotLoaded) it->second.state = FormState::Hidden;
-}
-
 void HeadlessDesk::destroyForm(const std::string& form) {
     auto it = forms_.find(form);
     if (it == forms_.end()) return;
@@ -113,8 +108,9 @@ void HeadlessDesk::setFocus(const std::string& control) {
     if (find(control)) focus_ = control;
 }
 
-void HeadlessDesk::message(const std::string& text, const std::string& title, Icon icon) {
-    messages.push_back({text, title, icon});
+void HeadlessDesk::showMessage(const std::string& text, const std::string& title, Icon icon,
+                               const std::string& details) {
+    messages.push_back({text, title, icon, details});
 }
 
 void HeadlessDesk::quit() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/desk.h"
+#include "core/driver_desk.h"
 #include "core/layout.h"
 #include "graph/graph_view.h"
 
@@ -17,9 +17,10 @@ struct MessageRecord {
     std::string text;
     std::string title;
     Icon icon = Icon::None;
+    std::string details;  // why it appeared, where the program records it; "" for none
 };
 
-class HeadlessDesk : public Desk {
+class HeadlessDesk : public DriverDesk {
 public:
     struct ControlState {
         std::string text;
@@ -41,7 +42,6 @@ public:
     FormState formState(const std::string& form) const override;
     void createForm(const std::string& form) override;
     void showForm(const std::string& form) override;
-    void hideForm(const std::string& form) override;
     void destroyForm(const std::string& form) override;
     std::string caption(const std::string& form) const override;
     void setCaption(const std::string& form, const std::string& caption) override;
@@ -50,7 +50,7 @@ public:
     // Moves a control's text out, leaving it empty: the final state of a
     // session, and the text a command keeps for putting back.
     std::string takeText(const std::string& control) override;
-    using Desk::setText;
+    using DriverDesk::setText;
     void setText(const std::string& control, std::string_view text) override;
     void setText(const std::string& control, std::string&& text) override;
     bool visible(const std::string& control) const override;
@@ -60,7 +60,6 @@ public:
     void setFocus(const std::string& control) override;
     std::string focus() const override { return focus_; }
 
-    void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override { ++helpRequests; }
     GraphView* graphView() override;
@@ -87,6 +86,9 @@ public:
     int helpRequests = 0;
     // The graph window: its size, the passes drawn so far and the last pass.
     RecordingGraphView graph;
+
+protected:
+    void showMessage(const std::string& text, const std::string& title, Icon icon, const std::string& details) override;
 
 private:
     struct Interrupt : ProgressSink {

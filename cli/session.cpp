@@ -230,8 +230,11 @@ json stateOf(const Program& p, const HeadlessDesk& desk, HeadlessDesk* owned, st
     const Workspace& ws = p.ws;
     json out;
     json messages = json::array();
-    for (const auto& m : desk.messages)
-        messages.push_back({{"text", m.text}, {"title", m.title}, {"icon", m.icon == Icon::Exclamation ? "exclamation" : "none"}});
+    for (const auto& m : desk.messages) {
+        json box = {{"text", m.text}, {"title", m.title}, {"icon", m.icon == Icon::Exclamation ? "exclamation" : "none"}};
+        if (!m.details.empty()) box["details"] = m.details;  // why an internal error appeared
+        messages.push_back(std::move(box));
+    }
     out["messages"] = std::move(messages);
     out["memText"] = ownedMemText ? json(std::move(*ownedMemText)) : json(ws.memText);
     out["focus"] = desk.focus();

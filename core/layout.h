@@ -40,7 +40,6 @@ struct FormDef {
     std::string caption{};
     int left = 0, top = 0, width = 0, height = 0;  // outer size, twips
     bool sizeable = false;
-    bool hasTextState = true;
     std::vector<ControlDef> controls{};
     const ControlDef* control(const std::string& name) const;
 };

@@ -1,21 +1,24 @@
 #include "core/program.h"
 
 #include <new>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "core/driver_desk.h"
 #include "core/layout.h"
 #include "core/mattext.h"
 #include "core/messages.h"
 
 namespace velmora {
 
-Program::Program(Workspace& workspace, Desk& d, const Registry& r) : ws(workspace), desk(d), registry(r) {}
+Program::Program(Workspace& workspace, DriverDesk& d, const Registry& r)
+    : ws(workspace), desk(d), registry(r), driver_(d) {}
 
 void Program::start(const std::string& programFolder) {
     ws.startUp(programFolder);
     loadForm("frmMain");
-    desk.showForm("frmMain");
+    driver_.showForm("frmMain");
     dispatch("frmMain", Event::GotFocus);
 }
 
@@ -44,25 +47,25 @@ struct Program::Before {
                 &w.memBTate, &w.memBYoko, &w.memCTate, &w.memCYoko, &w.graphCount};
     }
 
-    Before(Workspace& w, const Desk& desk) : ws(&w) {
+    Before(Workspace& w, const DriverDesk& surface) : ws(&w) {
         const auto fields = sizeFields(w);
         for (std::size_t i = 0; i < fields.size(); ++i) sizes[i] = *fields[i];
         for (Store* st : {&w.MatA, &w.MatB, &w.MatC, &w.vecX, &w.vecY, &w.bairB, &w.bairC, &w.rootTbl})
             shapes.push_back({st, st->xMax(), st->yMax(), st->allocated()});
         for (const FormDef& f : formDefs()) {
-            if (desk.formState(f.name) == FormState::NotLoaded) {
+            if (surface.formState(f.name) == FormState::NotLoaded) {
                 notLoaded.push_back(f.name);
                 continue;
             }
             for (const ControlDef& c : f.controls) {
                 if (c.kind == Kind::Menu || c.kind == Kind::Separator) continue;
                 const std::string name = f.name + "." + c.name;
-                flags.push_back({name, desk.visible(name), desk.enabled(name)});
+                flags.push_back({name, surface.visible(name), surface.enabled(name)});
             }
         }
     }
 
-    void restore(Desk& desk) const {
+    void restore(DriverDesk& surface) const {
         const auto fields = sizeFields(*ws);
         for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = sizes[i];
         for (const Shape& s : shapes) {
@@ -74,12 +77,12 @@ struct Program::Before {
             }
         }
         for (const std::string& form : notLoaded)
-            if (desk.formState(form) != FormState::NotLoaded) desk.destroyForm(form);
+            if (surface.formState(form) != FormState::NotLoaded) surface.destroyForm(form);
         for (const Flags& f : flags) {
             const auto dot = f.control.find('.');
-            if (desk.formState(f.control.substr(0, dot)) == FormState::NotLoaded) continue;
-            if (desk.visible(f.control) != f.visible) desk.setVisible(f.control, f.visible);
-            if (desk.enabled(f.control) != f.enabled) desk.setEnabled(f.control, f.enabled);
+            if (surface.formState(f.control.substr(0, dot)) == FormState::NotLoaded) continue;
+            if (surface.visible(f.control) != f.visible) surface.setVisible(f.control, f.visible);
+            if (surface.enabled(f.control) != f.enabled) surface.setEnabled(f.control, f.enabled);
         }
     }
 };
@@ -92,13 +95,13 @@ void Program::runGuarded(const Handler& handler, int keyCode, const std::string&
     inCommand_ = true;
     lastCancelled_ = false;
     saved_.clear();
-    const Before before(ws, desk);
-    desk.beginCommand();
-    std::string failure, title = msg::kTitle;
+    const Before before(ws, driver_);
+    driver_.beginCommand();
+    std::string failure, details, title = msg::kTitle;
     Icon icon = Icon::None;
     bool cancelled = false;
     try {
-        progress::Scope watch(desk.progressSink(control));
+        progress::Scope watch(driver_.progressSink(control));
         handler(*this, keyCode);
     } catch (const CommandCancelled&) {
         cancelled = true;
@@ -112,21 +115,25 @@ void Program::runGuarded(const Handler& handler, int keyCode, const std::string&
         failure = msg::kOutOfMemory;
     } catch (const std::length_error&) {
         failure = msg::kOutOfMemory;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A fault of the program itself: the user sees the one message, the
+        // record keeps what went wrong.
         failure = msg::kInternal;
+        details = e.what();
+        if (details.empty()) details = typeid(e).name();
     }
     if (!failure.empty() || cancelled) {
         for (auto& [ctl, old] : saved_) {
             auto dot = ctl.find('.');
-            if (desk.formState(ctl.substr(0, dot)) != FormState::NotLoaded) desk.setText(ctl, std::move(old));
+            if (driver_.formState(ctl.substr(0, dot)) != FormState::NotLoaded) driver_.setText(ctl, std::move(old));
         }
     }
-    if (cancelled) before.restore(desk);
+    if (cancelled) before.restore(driver_);
     saved_.clear();
-    desk.endCommand();
+    driver_.endCommand();
     inCommand_ = false;
     lastCancelled_ = cancelled;
-    if (!failure.empty()) message(failure, title, icon);
+    if (!failure.empty()) driver_.message(failure, title, icon, details);
 }
 
 bool Program::dispatch(const std::string& control, Event event, int keyCode) {
@@ -139,22 +146,22 @@ bool Program::dispatch(const std::string& control, Event event, int keyCode) {
 
 void Program::loadForm(const std::string& form) {
     if (loaded(form)) return;
-    desk.createForm(form);
+    driver_.createForm(form);
     dispatch(form, Event::Load);
 }
 
 void Program::showForm(const std::string& form) {
     loadForm(form);
-    desk.showForm(form);
+    driver_.showForm(form);
 }
 
 void Program::unloadForm(const std::string& form) {
-    if (loaded(form)) desk.destroyForm(form);
+    if (loaded(form)) driver_.destroyForm(form);
 }
 
 void Program::closeForm(const std::string& form) {
     if (form == "frmMain")
-        desk.quit();
+        driver_.quit();
     else
         unloadForm(form);
 }
@@ -169,14 +176,14 @@ void Program::putText(const std::string& control, Text&& t) {
         auto [it, fresh] = saved_.try_emplace(control);
         if (fresh) {
             try {
-                it->second = desk.takeText(control);
+                it->second = driver_.takeText(control);
             } catch (...) {
                 saved_.erase(it);
                 throw;
             }
         }
     }
-    desk.setText(control, std::forward<Text>(t));
+    driver_.setText(control, std::forward<Text>(t));
     if (const Entry* e = registry.find(control, Event::Change)) runGuarded(e->handler, 0, control);
 }
 
@@ -184,7 +191,9 @@ void Program::setText(const std::string& control, std::string_view t) { putText(
 
 void Program::setText(const std::string& control, std::string&& t) { putText(control, std::move(t)); }
 
-std::string Program::textC() const { return loaded("frmC") ? desk.text("frmC.rtxtC") : std::string(); }
+std::string Program::text(const std::string& control) const { return driver_.text(control); }
+
+std::string Program::textC() const { return loaded("frmC") ? driver_.text("frmC.rtxtC") : std::string(); }
 
 void Program::showC(std::string_view t) {
     showForm("frmC");
@@ -206,7 +215,7 @@ void Program::setMatC() {
 }
 
 void Program::message(const std::string& text, const std::string& title, Icon icon) {
-    desk.message(text, title, icon);
+    driver_.message(text, title, icon);
 }
 
 }  // namespace velmora

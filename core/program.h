@@ -1,6 +1,7 @@
 #pragma once
 // One run of the program: the workspace, the surface it is shown on and the
-// handler registry. Handlers receive it and work through it.
+// handler registry. Handlers receive it and work through it; the program
+// drives the whole surface (core/driver_desk.h), handlers see their part of it.
 
 #include <map>
 #include <string>
@@ -8,15 +9,18 @@
 #include <utility>
 
 #include "core/desk.h"
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/registry.h"
 #include "core/workspace.h"
 
 namespace velmora {
 
+class DriverDesk;
+
 class Program {
 public:
-    Program(Workspace& workspace, Desk& desk, const Registry& registry);
+    Program(Workspace& workspace, DriverDesk& desk, const Registry& registry);
 
     Workspace& ws;
     Desk& desk;
@@ -54,13 +58,13 @@ public:
     // (hidden). Setting a box with a Change handler runs that handler.
     // A text given as std::string&& is handed over without a copy where the
     // desk can take it.
-    std::string text(const std::string& control) const { return desk.text(control); }
+    std::string text(const std::string& control) const;
     void setText(const std::string& control, std::string_view text);
     void setText(const std::string& control, std::string&& text);
     void setText(const std::string& control, const char* text) { setText(control, std::string_view(text)); }
 
-    std::string textA() const { return desk.text("frmMain.rtxtA"); }
-    std::string textB() const { return desk.text("frmMain.rtxtB"); }
+    std::string textA() const { return text("frmMain.rtxtA"); }
+    std::string textB() const { return text("frmMain.rtxtB"); }
     std::string textC() const;  // empty when the C window is not loaded
     void setTextA(std::string_view t) { setText("frmMain.rtxtA", t); }
     void setTextB(std::string_view t) { setText("frmMain.rtxtB", t); }
@@ -89,6 +93,7 @@ private:
     void runGuarded(const Handler& handler, int keyCode, const std::string& control);
     template <class Text>
     void putText(const std::string& control, Text&& text);
+    DriverDesk& driver_;
     bool inCommand_ = false;
     bool lastCancelled_ = false;
     // Texts as they were when the command began, moved out of the desk where it allows.

@@ -25,7 +25,7 @@ using Handler = std::function<void(Program&, int keyCode)>;
 inline constexpr int kEnterKey = 13;
 
 // Where a command writes its result, for velmora-cli's command mode.
-enum class Output { None, A, B, C, BC, CB };
+enum class Output { None, A, B, C, CB };
 
 struct Entry {
     std::string control{};  // "frmMain.cmdInverse", or a form name for form events

@@ -71,8 +71,8 @@ void loadOkClick(Program& p, int) {
     p.unloadForm("frmLoad");
 }
 
-void dropFiles(Program& p, const std::vector<std::string>& paths) {
-    p.runCommand([&paths](Program& p, int) {
+void dropFiles(Program& program, const std::vector<std::string>& paths) {
+    program.runCommand([&paths](Program& p, int) {
         if (paths.size() != 1) {
             p.message(msg::kDropOneFile);
             return;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,11 @@ bool mayWrite(const fs::path& p, int how) { return ::faccessat(AT_FDCWD, p.c_str
 // written whole. The new contents come in one piece, complete in memory.
 class SafeWriter {
 public:
+    SafeWriter() = default;
+    // It owns its open file and its temporary file: a copy would close and
+    // remove them a second time.
+    SafeWriter(const SafeWriter&) = delete;
+    SafeWriter& operator=(const SafeWriter&) = delete;
     ~SafeWriter() { discard(); }
 
     bool open(const std::string& name) {
@@ -240,6 +246,8 @@ private:
     std::size_t attempted_ = 0;   // in place: how many bytes the new contents cover
     std::string old_;             // in place: the old contents
 };
+static_assert(!std::is_copy_constructible_v<SafeWriter> && !std::is_copy_assignable_v<SafeWriter>);
+static_assert(!std::is_move_constructible_v<SafeWriter> && !std::is_move_assignable_v<SafeWriter>);
 
 }  // namespace
 

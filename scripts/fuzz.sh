@@ -24,7 +24,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_mattext fuzz_matfile fuzz_session fuzz_commands)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELMORA_GUI=OFF -DVELMORA_FUZZ=ON >/dev/null
+  -DVELMORA_GUI=OFF -DVELMORA_FUZZ=ON -DVELMORA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 run() {

@@ -332,7 +332,8 @@ TEST(MatrixFileWriting, EverySaveSetUpKeepsLinksOwnerAndMode) {
             if (c.hardLink && c.folderMode == 0755) names.push_back("twin.mat");
         }
         ASSERT_EQ(::chmod(box.c_str(), c.folderMode), 0);
-        const struct stat before = c.fileExists ? statOf(f) : (struct stat){};
+        struct stat before {};
+        if (c.fileExists) before = statOf(f);
 
         EXPECT_EQ(writeFailuresAs(c.saver, *other, f.string(), "3\t4"), c.failures) << c.what;
 

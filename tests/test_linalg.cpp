@@ -520,9 +520,9 @@ TEST(LinalgProperties, GramSchmidtColumnsAreOrthogonal) {
             const Matrix b = parse(d.B());
             ASSERT_EQ(static_cast<int>(b.size()), rows);
             const int q = static_cast<int>(b[0].size());
-            auto dot = [&](int i, int j) {
+            auto dot = [&b, n = rows](int i, int j) {
                 double s = 0;
-                for (int r = 0; r < rows; ++r) s += b[r][i] * b[r][j];
+                for (int r = 0; r < n; ++r) s += b[r][i] * b[r][j];
                 return s;
             };
             for (int i = 0; i < q; ++i) {

@@ -145,11 +145,11 @@ TEST(SolvEq, HigherDegreesWithDeflation) {
             found.erase(it);
         }
         // Each pair is conjugate with the positive imaginary part first.
-        for (int k = 1; k + 1 <= ws.rowA; k += 2)
-            if (ws.rootTbl(2, k) != 0) {
-                EXPECT_GT(ws.rootTbl(2, k), 0);
-                EXPECT_EQ(ws.rootTbl(1, k), ws.rootTbl(1, k + 1));
-                EXPECT_EQ(ws.rootTbl(2, k), -ws.rootTbl(2, k + 1));
+        for (int i = 1; i + 1 <= ws.rowA; i += 2)
+            if (ws.rootTbl(2, i) != 0) {
+                EXPECT_GT(ws.rootTbl(2, i), 0);
+                EXPECT_EQ(ws.rootTbl(1, i), ws.rootTbl(1, i + 1));
+                EXPECT_EQ(ws.rootTbl(2, i), -ws.rootTbl(2, i + 1));
             }
     }
 }

@@ -164,8 +164,8 @@ namespace {
 // as a desk that does not hold plain strings does.
 struct CopyingDesk : HeadlessDesk {
     using HeadlessDesk::setText;
-    void setText(const std::string& control, std::string&& text) override { Desk::setText(control, std::move(text)); }
-    std::string takeText(const std::string& control) override { return Desk::takeText(control); }
+    void setText(const std::string& control, std::string&& text) override { DriverDesk::setText(control, std::move(text)); }
+    std::string takeText(const std::string& control) override { return DriverDesk::takeText(control); }
 };
 
 // A program whose one extra command hands texts over by move (a large one

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+#include "cli/session.h"
 #include "core/messages.h"
 #include "fixture.h"
 
@@ -237,4 +242,45 @@ TEST_F(DesktopTest, CloseBoxes) {
     d.p.closeForm("frmMain");  // the main window's close box ends the program
     EXPECT_TRUE(d.desk.quitRequested);
     EXPECT_EQ(d.desk.formState("frmC"), FormState::NotLoaded);
+}
+
+// A fault of the program inside a command (an exception no handler expects)
+// shows the one internal-error message as before; why it happened is kept in
+// the message's details and the session's state, never in the box's text.
+// Failures a command expects keep no details. Either way the texts the
+// command changed come back.
+TEST(ErrorBoundary, InternalErrorRecordsItsReason) {
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        std::string text, details;
+    } cases[] = {
+        {"a logic fault", [] { throw std::logic_error("index 7 of 3"); }, msg::kInternal, "index 7 of 3"},
+        {"a call through an empty handler", [] { std::function<void()>()(); }, msg::kInternal,
+         std::bad_function_call().what()},
+        {"a command error", [] { throw CommandError("失敗"); }, "失敗", ""},
+        {"an allocation failure", [] { throw std::bad_alloc(); }, msg::kOutOfMemory, ""},
+    };
+    for (const auto& c : cases) {
+        Desktop d;
+        d.registry.add({"frmMain.cmdTestFault", Event::Click, [&c](Program& p, int) {
+                            p.setTextA("changed");
+                            c.fault();
+                        }});
+        d.setA("kept");
+        d.p.dispatch("frmMain.cmdTestFault", Event::Click);
+        ASSERT_EQ(d.desk.messages.size(), 1u) << c.what;
+        const MessageRecord& m = d.desk.messages.front();
+        EXPECT_EQ(m.text, c.text) << c.what;
+        EXPECT_EQ(m.title, "Velmora") << c.what;
+        EXPECT_EQ(m.icon, Icon::None) << c.what;
+        EXPECT_EQ(m.details, c.details) << c.what;
+        EXPECT_EQ(d.A(), "kept") << c.what;
+        const nlohmann::json box = stateJson(d.p, d.desk)["messages"].at(0);
+        EXPECT_EQ(box.at("text"), c.text) << c.what;
+        EXPECT_EQ(box.contains("details"), !c.details.empty()) << c.what;
+        if (!c.details.empty()) {
+            EXPECT_EQ(box.at("details"), c.details) << c.what;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -182,10 +183,6 @@ void QtDesk::showForm(const std::string& form) {
     }
 }
 
-void QtDesk::hideForm(const std::string& form) {
-    if (FormWindow* w = window(form)) w->hide();
-}
-
 void QtDesk::destroyForm(const std::string& form) {
     auto it = windows_.find(form);
     if (it == windows_.end()) return;
@@ -226,11 +223,11 @@ std::string QtDesk::text(const std::string& name) const {
 
 void QtDesk::setText(const std::string& name, std::string_view text) {
     QObject* o = control(name);
-    if (auto* e = qobject_cast<MatrixTextEdit*>(o)) {
-        e->setFullText(text, group_);
-    } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
-        QSignalBlocker block(e);  // a Change handler is run by the program, not by the widget
-        e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (auto* area = qobject_cast<MatrixTextEdit*>(o)) {
+        area->setFullText(text, group_);
+    } else if (auto* box = qobject_cast<QLineEdit*>(o)) {
+        QSignalBlocker block(box);  // a Change handler is run by the program, not by the widget
+        box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } else if (auto* l = qobject_cast<QLabel*>(o)) {
         l->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
@@ -296,7 +293,9 @@ ProgressSink* QtDesk::progressSink(const std::string& control) {
     return &progress_;
 }
 
-void QtDesk::message(const std::string& text, const std::string& title, Icon icon) {
+void QtDesk::showMessage(const std::string& text, const std::string& title, Icon icon, const std::string& details) {
+    if (!details.empty())
+        qWarning().noquote() << QString::fromStdString(text + " (" + details + ")");
     if (holdRepeated_ && text == lastMessage_) return;
     lastMessage_ = text;
     QWidget* parent = QApplication::activeWindow();

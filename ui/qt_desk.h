@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/desk.h"
+#include "core/driver_desk.h"
 #include "core/layout.h"
 #include "ui/progress_dialog.h"
 
@@ -39,7 +39,7 @@ std::string fromWidgetText(const QString& text);
 
 class FormWindow;
 
-class QtDesk : public Desk {
+class QtDesk : public DriverDesk {
 public:
     QtDesk();
     ~QtDesk() override;
@@ -53,14 +53,13 @@ public:
     FormState formState(const std::string& form) const override;
     void createForm(const std::string& form) override;
     void showForm(const std::string& form) override;
-    void hideForm(const std::string& form) override;
     void destroyForm(const std::string& form) override;
     std::string caption(const std::string& form) const override;
     void setCaption(const std::string& form, const std::string& caption) override;
     void centre(const std::string& form) override;
 
     std::string text(const std::string& control) const override;
-    using Desk::setText;
+    using DriverDesk::setText;
     void setText(const std::string& control, std::string_view text) override;
     bool visible(const std::string& control) const override;
     void setVisible(const std::string& control, bool on) override;
@@ -79,7 +78,6 @@ public:
     QProgressDialog* progressDialog() const { return progress_.dialog(); }
     // Seconds a command runs before its progress dialog appears (0.5).
     void setProgressDelay(double seconds) { progress_.setShowAfter(seconds); }
-    void message(const std::string& text, const std::string& title, Icon icon) override;
     void quit() override;
     void showHelp() override;
     GraphView* graphView() override;
@@ -93,6 +91,10 @@ public:
     FormWindow* window(const std::string& form) const;
     // The widget (or menu action) of a control of a loaded form.
     QObject* control(const std::string& control) const;
+
+protected:
+    // Shows the box through the presenter; details go to the log.
+    void showMessage(const std::string& text, const std::string& title, Icon icon, const std::string& details) override;
 
 private:
     Program* program_ = nullptr;
