@@ -76,6 +76,37 @@ void ok(const MemoryDialog& d, Program& p) {
     p.unloadForm(d.form);
 }
 
+// The menu item: opens the dialog, or only brings it forward when it is open.
+void open(const MemoryDialog& d, Program& p) {
+    if (p.loaded(d.form)) {
+        p.desk.showForm(d.form);
+        return;
+    }
+    p.showForm(d.form);
+    p.desk.setFocus(d.rowBox);
+}
+
+// The handlers of dialog I of kDialogs.
+template <int I> void menuClick(Program& p, int) { open(kDialogs[I], p); }
+template <int I> void formLoad(Program& p, int) { load(kDialogs[I], p); }
+template <int I> void sizeChange(Program& p, int) { change(kDialogs[I], p); }
+template <int I> void okClick(Program& p, int) { ok(kDialogs[I], p); }
+template <int I> void cancelClick(Program& p, int) { p.unloadForm(kDialogs[I].form); }
+
+template <int I>
+void registerDialog(Registry& r, const char* menu) {
+    const MemoryDialog& d = kDialogs[I];
+    const std::string form = d.form;
+    const std::string matrix(1, form.back());
+    r.add({menu, Event::Click, menuClick<I>});
+    r.add({form, Event::Load, formLoad<I>});
+    r.add({d.rowBox, Event::Change, sizeChange<I>});
+    r.add({d.colBox, Event::Change, sizeChange<I>});
+    r.add({form + ".cmdOK", Event::Click, okClick<I>, {}, Output::None,
+           "OK: 行列 " + matrix + " の記憶領域をこの大きさで作り直す (入っていた値は消える)"});
+    r.add({form + ".cmdCancel", Event::Click, cancelClick<I>, {}, Output::None, "Cancel: 何も変えずに閉じる (Esc)"});
+}
+
 }  // namespace
 
 std::string memorySizeLabel(double rows, double cols) {
@@ -85,27 +116,9 @@ std::string memorySizeLabel(double rows, double cols) {
 }
 
 void registerMemoryDialogs(Registry& r) {
-    const char* menus[] = {"frmMain.mnuA", "frmMain.mnuB", "frmMain.mnuC"};
-    for (int i = 0; i < 3; ++i) {
-        const MemoryDialog& d = kDialogs[i];
-        const std::string form = d.form;
-        r.add({menus[i], Event::Click, [&d](Program& p, int) {
-                   if (p.loaded(d.form)) {
-                       p.desk.showForm(d.form);  // already open: only brought forward
-                       return;
-                   }
-                   p.showForm(d.form);
-                   p.desk.setFocus(d.rowBox);
-               }});
-        r.add({form, Event::Load, [&d](Program& p, int) { load(d, p); }});
-        r.add({d.rowBox, Event::Change, [&d](Program& p, int) { change(d, p); }});
-        r.add({d.colBox, Event::Change, [&d](Program& p, int) { change(d, p); }});
-        const std::string matrix(1, form.back());
-        r.add({form + ".cmdOK", Event::Click, [&d](Program& p, int) { ok(d, p); }, {}, Output::None,
-               "OK: 行列 " + matrix + " の記憶領域をこの大きさで作り直す (入っていた値は消える)"});
-        r.add({form + ".cmdCancel", Event::Click, [&d](Program& p, int) { p.unloadForm(d.form); }, {}, Output::None,
-               "Cancel: 何も変えずに閉じる (Esc)"});
-    }
+    registerDialog<0>(r, "frmMain.mnuA");
+    registerDialog<1>(r, "frmMain.mnuB");
+    registerDialog<2>(r, "frmMain.mnuC");
 }
 
 }  // namespace velmora
