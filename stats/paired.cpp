@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,32 @@ void requireMatrixLayout(Workspace& ws) {
     if (ws.colB > 0 && !ws.MatC.holds(ws.colB - 1, ws.rowA - 1)) throw CommandError(msg::kStoreTooSmall);
 }
 
-// Column j of B as one contiguous series of rowB values.
-std::vector<double> columnOfB(const Workspace& ws, int j) {
-    std::vector<double> col(static_cast<std::size_t>(ws.rowB));
-    for (int k = 0; k < ws.rowB; ++k) col[k] = ws.MatB.row(k)[j];
-    return col;
+// Columns j0 .. j0+7 of B side by side: packed[8 k + q] = B(k, j0 + q), 0
+// past the last column.
+constexpr int kSeries = 8;
+std::vector<double> packColumnsOfB(const Workspace& ws, int j0) {
+    const int n = ws.rowB, w = std::min(kSeries, ws.colB - j0);
+    std::vector<double> packed(static_cast<std::size_t>(n) * kSeries, 0.0);
+    for (int k = 0; k < n; ++k) std::copy_n(ws.MatB.row(k) + j0, w, packed.data() + static_cast<std::size_t>(k) * kSeries);
+    return packed;
+}
+
+// s[q] = the sum over k = 0 .. n-1 of a[k] times column q of packed, each
+// term a multiply and then an add in ascending k, as the plain loop
+// s = s + a[k] * b[k] does: eight sums of their own, one per vector lane, so
+// that they do not wait on each other.
+void dots(const double* a, const double* packed, int n, double* s) {
+    typedef double V2 __attribute__((vector_size(16)));  // the base instruction set's vector
+    V2 acc[kSeries / 2] = {};
+    for (int k = 0; k < n; ++k) {
+        const double* b = packed + static_cast<std::size_t>(k) * kSeries;
+        for (int q = 0; q < kSeries / 2; ++q) {
+            V2 x;
+            std::memcpy(&x, b + 2 * q, sizeof x);
+            acc[q] = acc[q] + a[k] * x;
+        }
+    }
+    std::memcpy(s, acc, sizeof acc);
 }
 
 void correlationVectors(Program& p);
@@ -74,9 +96,9 @@ void covClick(Program& p, int) {
     centreRowsAColumnsB(ws);
     const int n = ws.colA, rows = ws.rowA, cols = ws.colB;
     // Every C(i, j) is its own sum over k: tiles of C go to the threads whole,
-    // each copying its columns of B into contiguous series. Tiles are at least
-    // eight columns wide so that threads seldom write the same cache line.
-    constexpr int kTileRows = 64, kTileCols = 8;
+    // each copying its eight columns of B side by side. Tiles are eight
+    // columns wide, so threads seldom write the same cache line.
+    constexpr int kTileRows = 64, kTileCols = kSeries;
     const int rowTiles = (rows + kTileRows - 1) / kTileRows, colTiles = (cols + kTileCols - 1) / kTileCols;
     const int tiles = rowTiles * colTiles;
     const bool threaded = static_cast<double>(rows) * cols * n >= parallel::kMinWork && tiles > 1;
@@ -84,14 +106,11 @@ void covClick(Program& p, int) {
         progress::poll(t, tiles);  // reports on the command's own thread only
         const int i0 = t % rowTiles * kTileRows, i1 = std::min(rows, i0 + kTileRows);
         const int j0 = t / rowTiles * kTileCols, j1 = std::min(cols, j0 + kTileCols);
-        for (int j = j0; j < j1; ++j) {
-            const std::vector<double> b = columnOfB(ws, j);
-            for (int i = i0; i < i1; ++i) {
-                const double* a = ws.MatA.row(i);
-                double s = 0;
-                for (int k = 0; k < n; ++k) s = s + a[k] * b[k];
-                ws.MatC.row(i)[j] = s / n;
-            }
+        const std::vector<double> packed = packColumnsOfB(ws, j0);
+        for (int i = i0; i < i1; ++i) {
+            double s[kSeries];
+            dots(ws.MatA.row(i), packed.data(), n, s);
+            for (int j = j0; j < j1; ++j) ws.MatC.row(i)[j] = s[j - j0] / n;
         }
     });
     p.showC(matText(ws.MatC, 0, ws.rowA - 1, 0, ws.colB - 1, true));
@@ -177,12 +196,12 @@ void correlationMatrix(Program& p) {
     requireMatrixLayout(ws);
     centreRowsAColumnsB(ws);
     const int n = ws.colA;
-    std::vector<std::vector<double>> series;
-    series.reserve(static_cast<std::size_t>(ws.colB));
-    for (int j = 0; j < ws.colB; ++j) series.push_back(columnOfB(ws, j));
     const int rows = ws.rowA, cols = ws.colB;
-    // Every coefficient is its own three sums over k: blocks of rows go to the
-    // threads whole, into a copy. The first coefficient in row order whose
+    // Every coefficient is its own three sums over k. The sums of squares of a
+    // row of A and of a column of B are the same for every coefficient that
+    // has them, so each is taken once; the products of a row and eight
+    // columns are taken side by side. Blocks of rows go to the threads whole,
+    // into a copy. The first coefficient in row order whose
     // sums overflow or do not vary ends the command, with C written up to it
     // as on one thread: rows after a row with such a coefficient are skipped,
     // and C is written in order afterwards.
@@ -194,20 +213,29 @@ void correlationMatrix(Program& p) {
     const int height = std::max(1, rows / (8 * parallel::threads()));
     const int blocks = (rows + height - 1) / height;
     const bool threaded = static_cast<double>(rows) * cols * n * 3 >= parallel::kMinWork && blocks > 1;
+    std::vector<std::vector<double>> packed;
+    std::vector<double> squaresB(static_cast<std::size_t>(cols));
+    for (int j0 = 0; j0 < cols; j0 += kSeries) packed.push_back(packColumnsOfB(ws, j0));
+    for (int j = 0; j < cols; ++j) {
+        double sbb = 0;
+        for (int k = 0; k < n; ++k) {
+            const double b = ws.MatB.row(k)[j];
+            sbb = sbb + b * b;
+        }
+        squaresB[static_cast<std::size_t>(j)] = sbb;
+    }
     parallel::forEach(blocks, threaded, [&](int blk) {
         const int i0 = blk * height, i1 = std::min(rows, i0 + height);
         for (int i = i0; i < i1 && i <= firstBadRow.load(std::memory_order_relaxed); ++i) {
             progress::poll(i, rows);  // reports on the command's own thread only
             const double* a = ws.MatA.row(i);
             double* out = coef.data() + static_cast<std::size_t>(i) * cols;
+            double saa = 0;
+            for (int k = 0; k < n; ++k) saa = saa + a[k] * a[k];
+            double products[kSeries];
             for (int j = 0; j < cols; ++j) {
-                const double* b = series[j].data();
-                double sab = 0, sbb = 0, saa = 0;
-                for (int k = 0; k < n; ++k) {
-                    sab = sab + a[k] * b[k];
-                    sbb = sbb + b[k] * b[k];
-                    saa = saa + a[k] * a[k];
-                }
+                if (j % kSeries == 0) dots(a, packed[static_cast<std::size_t>(j / kSeries)].data(), n, products);
+                const double sab = products[j % kSeries], sbb = squaresB[static_cast<std::size_t>(j)];
                 if (!std::isfinite(sab) || !std::isfinite(saa) || !std::isfinite(sbb))
                     why[i] = kOverflow;
                 else if (saa == 0 || sbb == 0)

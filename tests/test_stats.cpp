@@ -708,3 +708,47 @@ TEST(CrossCorrelation, ThreadsGiveTheSameBytes) {
         EXPECT_EQ(std::count(one.c.begin(), one.c.end(), '\n'), c.n);
     }
 }
+
+// Every covariance and correlation coefficient is its own sums over k in
+// ascending order, a multiply and then an add per term, as the plain loops
+// below take them from the centred A and B that the command leaves in the
+// stores; the values' magnitudes differ enough that another order of the
+// terms gives other bits.
+TEST(Paired, EachCoefficientIsItsPlainSums) {
+    std::mt19937_64 rng(19);
+    struct Case {
+        int rows, n, cols;
+    } cases[] = {{1, 1, 1}, {3, 5, 2}, {9, 13, 17}, {70, 71, 70}, {130, 91, 89}};
+    for (const Case c : cases)
+        for (const char* control : {"frmMain.cmdCov", "frmMain.cmdCor"}) {
+            const bool cor = std::string(control) == "frmMain.cmdCor";
+            if (cor && c.n == 1) continue;  // one value per series: the vector layout
+            SCOPED_TRACE(std::string(control) + " of " + std::to_string(c.rows) + " x " + std::to_string(c.n) + " x " +
+                         std::to_string(c.cols));
+            const Store a = randomStore(rng, c.rows, c.n), b = randomStore(rng, c.n, c.cols);
+            Desktop d;
+            const int rows = std::max({c.rows, c.n, 2}), cols = std::max({c.n, c.cols, 2});
+            for (Store* s : {&d.ws.MatA, &d.ws.MatB, &d.ws.MatC}) s->replace(cols, rows);
+            d.ws.memATate = d.ws.memBTate = d.ws.memCTate = rows + 1;
+            d.ws.memAYoko = d.ws.memBYoko = d.ws.memCYoko = cols + 1;
+            d.setA(textOf(a));
+            d.setB(textOf(b));
+            d.click(control);
+            ASSERT_TRUE(d.messages().empty()) << d.lastMessage();
+            int mismatches = 0;
+            for (int i = 0; i < c.rows; ++i)
+                for (int j = 0; j < c.cols; ++j) {
+                    double sab = 0, saa = 0, sbb = 0;
+                    for (int k = 0; k < c.n; ++k) {
+                        sab = sab + d.ws.MatA(k, i) * d.ws.MatB(j, k);
+                        saa = saa + d.ws.MatA(k, i) * d.ws.MatA(k, i);
+                        sbb = sbb + d.ws.MatB(j, k) * d.ws.MatB(j, k);
+                    }
+                    const double want = cor ? sab / std::sqrt(saa) / std::sqrt(sbb) : sab / c.n;
+                    const double got = d.ws.MatC(j, i);
+                    if (std::memcmp(&got, &want, sizeof got) != 0 && ++mismatches <= 3)
+                        ADD_FAILURE() << "C(" << i << ", " << j << ") = " << got << " instead of " << want;
+                }
+            EXPECT_EQ(mismatches, 0);
+        }
+}
