@@ -201,10 +201,10 @@ void correlationMatrix(Program& p) {
     // row of A and of a column of B are the same for every coefficient that
     // has them, so each is taken once; the products of a row and eight
     // columns are taken side by side. Blocks of rows go to the threads whole,
-    // into a copy. The first coefficient in row order whose
-    // sums overflow or do not vary ends the command, with C written up to it
-    // as on one thread: rows after a row with such a coefficient are skipped,
-    // and C is written in order afterwards.
+    // into a copy. The first coefficient in row order whose sums overflow or
+    // do not vary ends the command, with C written up to it as on one thread:
+    // rows after a row with such a coefficient are skipped, and C is written
+    // in order afterwards.
     enum : char { kGood, kOverflow, kNoVariation };
     std::vector<double> coef(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
     std::vector<int> stop(static_cast<std::size_t>(rows), cols);  // first bad column of each row
