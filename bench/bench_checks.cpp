@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checks/checks.h"
+#include "bench/started_program.h"
 #include "cli/headless_desk.h"
 #include "commands/register_all.h"
 #include "core/mattext.h"
@@ -47,14 +48,8 @@ std::string textOf(const std::vector<double>& a, int rows, int cols) {
     return matText(s, 0, rows - 1, 0, cols - 1);
 }
 
-struct Session {
-    Registry registry;
-    Workspace ws;
-    HeadlessDesk desk;
-    Program p{ws, desk, registry};
+struct Session : bench::StartedProgram {
     Session() {
-        registerAll(registry);
-        p.start("/tmp");
         ws.startUp("/tmp", 2 * kN + 2);
     }
 };

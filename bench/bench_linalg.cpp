@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/started_program.h"
 #include "cli/headless_desk.h"
 #include "commands/register_all.h"
 #include "core/mattext.h"
@@ -57,14 +58,8 @@ std::string matrixText(int n, unsigned seed) {
 }
 
 // A started program with stores large enough for an n x n inverse.
-struct Session {
-    Registry registry;
-    Workspace ws;
-    HeadlessDesk desk;
-    Program p{ws, desk, registry};
+struct Session : bench::StartedProgram {
     explicit Session(int n) {
-        registerAll(registry);
-        p.start("/tmp");
         const int cap = std::max(n, 200) + 1;  // an A text of exactly memATate rows shows a message
         ws.MatA.replace(2 * cap, cap);
         ws.MatB.replace(cap, cap);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/started_program.h"
 #include "cli/headless_desk.h"
 #include "commands/register_all.h"
 #include "core/mattext.h"
@@ -34,14 +35,8 @@ std::string randomText(int rows, int cols, unsigned seed) {
 }
 
 // A started program with stores large enough for the shapes below.
-struct Session {
-    Registry registry;
-    Workspace ws;
-    HeadlessDesk desk;
-    Program p{ws, desk, registry};
+struct Session : bench::StartedProgram {
     Session(int rows, int cols) {
-        registerAll(registry);
-        p.start("/tmp");
         const int r = std::max(rows, 200) + 1, c = std::max(cols, 200) + 1;  // a full store shows a message
         for (Store* s : {&ws.MatA, &ws.MatB, &ws.MatC}) s->replace(c, r);
         ws.memATate = ws.memBTate = ws.memCTate = r;
