@@ -59,6 +59,10 @@ void keep(const Store& s, std::vector<double>& v, int n) {
     for (int r = 0; r < n; ++r) std::copy_n(s.row(r), n, v.data() + static_cast<std::size_t>(r) * n);
 }
 
+void unkeep(const std::vector<double>& v, Store& s, int n) {
+    for (int r = 0; r < n; ++r) std::copy_n(v.data() + static_cast<std::size_t>(r) * n, n, s.row(r));
+}
+
 // Sum (sign +1) or difference (sign -1) of A and B into a new C store.
 void sumOrDiff(Program& p, bool difference) {
     Workspace& ws = p.ws;
@@ -87,6 +91,93 @@ void sumOrDiff(Program& p, bool difference) {
     p.showForm("frmC");
     p.setTextC(text);
     p.desk.setFocus(kC);
+}
+
+// Orders up to this take the N-th power in plain arrays: the blocked
+// product's packing and per-call set-up would cost far more than the few
+// multiplications of a small matrix.
+constexpr int kSmallPower = 24;
+
+// c = l * r for row-major n x n arrays, each sum from 0 in ascending terms as
+// the blocked product forms it, so the bits are the same.
+void smallProduct(const double* l, const double* r, double* c, int n) {
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double s = 0;
+            for (int k = 0; k < n; ++k) s = s + l[i * n + k] * r[k * n + j];
+            c[i * n + j] = s;
+        }
+}
+
+// `steps` multiplications of the power by A. The powers are a deterministic
+// sequence: once one repeats an earlier one bit for bit (found by Brent's
+// cycle search, one kept copy), the rest of the sequence is known and the
+// remaining multiplications are skipped modulo the period. A power that
+// overflows stops the command at once.
+template <class Multiply, class Finite, class SameAsMark, class Mark>
+void powerSteps(long long steps, Multiply multiply, Finite finite, SameAsMark sameAsMark, Mark mark) {
+    long long done = 0, span = 1, lam = 0;
+    while (done < steps) {
+        progress::poll(done, steps);
+        multiply();
+        ++done;
+        ++lam;
+        if (!finite()) throw NonFiniteError();
+        if (done == steps) break;
+        if (sameAsMark()) {
+            for (long long left = (steps - done) % lam; left > 0; --left) multiply();
+            break;
+        }
+        if (lam == span) {
+            mark();
+            span *= 2;
+            lam = 0;
+        }
+    }
+}
+
+// The power in plain arrays (the current power, A, C); the stores are
+// written once at the end, whatever ends the steps (the last one, an
+// overflow, 中止), as the stored steps leave them: A's store holds the last
+// power, C's the result.
+void smallPower(Workspace& ws, int n, long long steps) {
+    const std::size_t cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    std::vector<double> a(cells);
+    keep(ws.MatA, a, n);
+    std::vector<double> pw = a, c = a, kept = a;
+    auto store = [&] {
+        unkeep(pw, ws.MatA, n);
+        unkeep(c, ws.MatC, n);
+    };
+    try {
+        powerSteps(
+            steps,
+            [&] {
+                smallProduct(pw.data(), a.data(), c.data(), n);
+                pw = c;
+            },
+            [&] { return std::all_of(c.begin(), c.end(), [](double x) { return std::isfinite(x); }); },
+            [&] { return std::memcmp(pw.data(), kept.data(), sizeof(double) * cells) == 0; }, [&] { kept = pw; });
+    } catch (...) {
+        store();
+        throw;
+    }
+    store();
+}
+
+// The power in the stores, through the blocked product: C = A * B with the
+// power in A's store and a copy of A in B's.
+void storedPower(Workspace& ws, int n, long long steps) {
+    std::vector<double> kept(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    keep(ws.MatA, kept, n);
+    powerSteps(
+        steps,
+        [&] {
+            MProduct(ws);
+            copySquare(ws.MatC, ws.MatA, n);
+        },
+        [&] { return squareFinite(ws.MatC, n); }, [&] { return sameBits(ws.MatA, kept, n); },
+        [&] { keep(ws.MatA, kept, n); });
 }
 
 }  // namespace
@@ -221,36 +312,12 @@ void powerKeyDown(Program& p, int key) {
     copySquare(ws.MatA, ws.MatB, n);
     copySquare(ws.MatA, ws.MatC, n);
 
-    // N - 1 multiplications by A from the right. The powers are a
-    // deterministic sequence: once one repeats an earlier one bit for bit
-    // (found by Brent's cycle search, one kept copy), the rest of the sequence
-    // is known and the remaining multiplications are skipped modulo the
-    // period. Powers that overflow stop the command at once.
+    // N - 1 multiplications by A from the right.
     const long long steps = static_cast<long long>(N) - 1;
-    std::vector<double> mark(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-    keep(ws.MatA, mark, n);
-    long long done = 0, span = 1, lam = 0;
-    auto multiply = [&] {
-        MProduct(ws);
-        copySquare(ws.MatC, ws.MatA, n);
-    };
-    while (done < steps) {
-        progress::poll(done, steps);
-        multiply();
-        ++done;
-        ++lam;
-        if (!squareFinite(ws.MatC, n)) throw NonFiniteError();
-        if (done == steps) break;
-        if (sameBits(ws.MatA, mark, n)) {
-            for (long long left = (steps - done) % lam; left > 0; --left) multiply();
-            break;
-        }
-        if (lam == span) {
-            keep(ws.MatA, mark, n);
-            span *= 2;
-            lam = 0;
-        }
-    }
+    if (n <= kSmallPower)
+        smallPower(ws, n, steps);
+    else
+        storedPower(ws, n, steps);
     const std::string text = matText(ws.MatC, 0, n - 1, 0, n - 1);
     p.setTextB("");
     p.setTextB(text);

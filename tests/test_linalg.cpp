@@ -578,7 +578,18 @@ TEST(LinalgProperties, PowerMatchesRepeatedMultiplication) {
         {{{-1}}, 1001},                                         // period 2
         {{{0.9, 0.1, 0}, {0.2, 0.7, 0.1}, {0, 0.3, 0.7}}, 2000},  // converges
     };
-    for (const Case& c : cases) {
+    // Random matrices on both sides of the order where the power leaves the
+    // blocked product for plain arrays.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    std::mt19937_64 rng(2024);
+    for (int order : {2, 7, 23, 24, 25, 31}) {
+        std::uniform_real_distribution<double> u(-1.3 / order, 1.3 / order);
+        Matrix a(order, std::vector<double>(order));
+        for (auto& row : a)
+            for (auto& x : row) x = u(rng);
+        all.push_back({a, 41});
+    }
+    for (const Case& c : all) {
         const int n = static_cast<int>(c.a.size());
         Matrix expected = c.a;
         for (int k = 1; k < c.n; ++k) {
