@@ -74,6 +74,6 @@ void BM_dftDefinition(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_dftDefinition)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dftDefinition)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -258,6 +258,98 @@ TEST(Fourier, DefinitionRoutineMatchesTheCommand) {
     EXPECT_EQ(im[0], -0.5 / 3);
 }
 
+// The double sum term by term as its definition reads: each output from 0,
+// samples in ascending j, each term from its own angle.
+void plainDft(const std::vector<double>& x, const std::vector<double>& y, bool inverse, std::vector<double>& re,
+              std::vector<double>& im) {
+    const int n = static_cast<int>(x.size());
+    const double w = (2 * 3.14159265358979) / n;
+    re.assign(n, 0);
+    im.assign(n, 0);
+    for (int k = 0; k < n; ++k) {
+        double r = 0, i = 0;
+        for (int j = 0; j < n; ++j) {
+            const double theta = static_cast<double>(static_cast<long long>(k) * j) * w;
+            const double c = std::cos(theta), s = std::sin(theta);
+            if (inverse) {
+                r = r + x[j] * c - y[j] * s;
+                i = i + y[j] * c + x[j] * s;
+            } else {
+                r = r + x[j] * c + y[j] * s;
+                i = i + y[j] * c - x[j] * s;
+            }
+        }
+        re[k] = inverse ? r : r / n;
+        im[k] = inverse ? i : i / n;
+    }
+}
+
+bool sameBytes(const std::vector<double>& a, const std::vector<double>& b, std::size_t count) {
+    return std::memcmp(a.data(), b.data(), count * sizeof(double)) == 0;
+}
+
+// The transform shares each angle between two terms; every output must still
+// be the plain sum's bit for bit: lengths around the tiles of outputs (64),
+// within one tile and over many, on one thread and on several.
+TEST(Fourier, SharedAnglesGiveThePlainSumsBytes) {
+    ThreadsRestored restore;
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int n : {1, 2, 3, 8, 63, 64, 65, 127, 128, 129, 200, 383, 700}) {
+        std::vector<double> x(n), y(n);
+        for (int j = 0; j < n; ++j) {
+            x[j] = u(rng) * std::pow(10, j % 5 - 2);
+            y[j] = j % 3 == 0 ? 0 : u(rng);
+        }
+        for (bool inverse : {false, true}) {
+            std::vector<double> wantRe, wantIm;
+            plainDft(x, y, inverse, wantRe, wantIm);
+            for (int threads : {1, 3}) {
+                parallel::setThreads(threads);
+                std::vector<double> re(n), im(n);
+                dftDefinition(x.data(), y.data(), n, inverse, re.data(), im.data());
+                EXPECT_TRUE(sameBytes(re, wantRe, n) && sameBytes(im, wantIm, n))
+                    << "n = " << n << (inverse ? " inverse" : " forward") << " on " << threads << " threads";
+            }
+        }
+    }
+}
+
+// The fluctuation's spectrum up to its first zero power: the plain sums'
+// bytes up to that output, and the right output, whether the zero comes in
+// the first outputs or there is none.
+TEST(Fourier, SpectrumUntilZeroPowerGivesThePlainSumsBytes) {
+    ThreadsRestored restore;
+    std::mt19937_64 rng(32);
+    std::uniform_real_distribution<double> u(-1, 1);
+    struct Case {
+        std::vector<double> x;
+        int firstZero;
+    };
+    std::vector<Case> cases;
+    for (int n : {5, 64, 65, 300}) {
+        std::vector<double> x(n);
+        for (double& v : x) v = u(rng);
+        cases.push_back({x, n});
+    }
+    cases.push_back({std::vector<double>(100, 0.0), 0});         // all zero: P(0) = 0
+    cases.push_back({{1, -1, 1, -1, 1, -1, 1, -1, 1, -1}, 0});  // mean 0: P(0) = 0
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.x.size());
+        std::vector<double> wantRe, wantIm;
+        plainDft(c.x, std::vector<double>(n, 0.0), false, wantRe, wantIm);
+        for (int threads : {1, 3}) {
+            parallel::setThreads(threads);
+            std::vector<double> re(n), im(n);
+            const int zero = forwardUntilZeroPower(c.x.data(), n, re.data(), im.data());
+            EXPECT_EQ(zero, c.firstZero) << "n = " << n;
+            const std::size_t upTo = static_cast<std::size_t>(std::min(zero + 1, n));
+            EXPECT_TRUE(sameBytes(re, wantRe, upTo) && sameBytes(im, wantIm, upTo))
+                << "n = " << n << " on " << threads << " threads";
+        }
+    }
+}
+
 // On one thread and on several the three transforms give the same B text,
 // the same messages and the same bytes in B's store, for lengths below, at
 // and above the length from which the sums run on several threads (182),
