@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -24,6 +26,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_text.h"
 #include "cli/headless_desk.h"
+#include "commands/english_summaries.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/version.h"
@@ -456,7 +459,15 @@ std::string basename(const std::string& path) {
 
 }  // namespace
 
-std::string helpText(const Registry& registry, const std::string& program) {
+bool japaneseLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::string_view(value).starts_with("ja");
+    }
+    return false;
+}
+
+std::string helpText(const Registry& registry, const std::string& program, bool englishSummaries) {
     std::ostringstream h;
     const std::string& P = program;
     h << "使い方: " << P << " コマンド [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T] [オプション]\n"
@@ -502,7 +513,9 @@ std::string helpText(const Registry& registry, const std::string& program) {
         std::string names = e.control.substr(e.control.find('.') + 1);
         for (const auto& a : e.aliases) names += ", " + a;
         h << "  " << names << "\n";
-        if (!e.summary.empty()) h << "      " << e.summary << "\n";
+        const std::string_view english = englishSummaries ? englishSummary(e.control) : std::string_view{};
+        if (!english.empty()) h << "      " << english << "\n";
+        else if (!e.summary.empty()) h << "      " << e.summary << "\n";
     }
     h << "\n例:\n"
       << "  " << P << " inv -a a.mat\n"
@@ -548,7 +561,7 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
             throw InputError(fill(msg::kCliBadCommandLine, what) + msg::kCliUsageHint);
         }
         if (o.help) {
-            out << helpText(registry, program);
+            out << helpText(registry, program, !japaneseLocale());
             return 0;
         }
         if (o.version) {

@@ -16,7 +16,12 @@ namespace velmora::cli {
 inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err);
 
-// The text of --help for a program called `program`.
-std::string helpText(const Registry& registry, const std::string& program);
+// The text of --help for a program called `program`; with `englishSummaries`
+// the commands' one-line summaries are the English ones.
+std::string helpText(const Registry& registry, const std::string& program, bool englishSummaries = false);
+
+// True when the locale of messages (LC_ALL, else LC_MESSAGES, else LANG) is
+// Japanese; --help then gives the commands' summaries in Japanese.
+bool japaneseLocale();
 
 }  // namespace velmora::cli

@@ -2,15 +2,19 @@
 // velmora-cli's commands, straight from the command registry, so the bash
 // completion and the man pages can never drift from the commands.
 //   velmora-gendoc completion OUT             bash completion for velmora-cli
-//   velmora-gendoc man TEMPLATE OUT           man page: @COMMANDS@ and @VERSION@ filled in
+//   velmora-gendoc man TEMPLATE OUT en|ja     man page: @COMMANDS@ (with the summaries in
+//                                             that language) and @VERSION@ filled in
 //   velmora-gendoc names                      every command name and alias, one a line
+//   velmora-gendoc summaries                  every command's English summary, one a line
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "commands/english_summaries.h"
 #include "commands/register_all.h"
 #include "core/version.h"
 
@@ -131,17 +135,25 @@ std::string roff(const std::string& text) {
     return out;
 }
 
-std::string manCommands(const Registry& registry) {
+// A command's summary for a page in English (the Japanese one where the
+// English table has none) or in Japanese.
+std::string summaryIn(const Entry& e, bool english) {
+    const std::string_view text = english ? englishSummary(e.control) : std::string_view{};
+    return text.empty() ? e.summary : std::string(text);
+}
+
+std::string manCommands(const Registry& registry, bool english) {
     std::ostringstream s;
     for (const auto& e : registry.entries()) {
         if (e.aliases.empty()) continue;
+        const std::string summary = summaryIn(e, english);
         s << ".TP\n";
         bool first = true;
         for (const auto& n : commandNames(e)) {
             s << (first ? "" : "\\fR, ") << "\\fB" << roff(n);
             first = false;
         }
-        s << "\\fR\n" << (e.summary.empty() ? std::string("\\&") : roff(e.summary)) << "\n";
+        s << "\\fR\n" << (summary.empty() ? std::string("\\&") : roff(summary)) << "\n";
     }
     return s.str();
 }
@@ -175,9 +187,9 @@ int main(int argc, char** argv) {
     try {
         if (args.size() == 2 && args[0] == "completion") {
             writeFile(args[1], completion(registry));
-        } else if (args.size() == 3 && args[0] == "man") {
+        } else if (args.size() == 4 && args[0] == "man" && (args[3] == "en" || args[3] == "ja")) {
             std::string page = readFile(args[1]);
-            std::string list = manCommands(registry);
+            std::string list = manCommands(registry, args[3] == "en");
             if (page.find("@COMMANDS@\n") == std::string::npos)
                 throw std::runtime_error(args[1] + " has no @COMMANDS@ line");
             replaceAll(page, "@COMMANDS@\n", list);
@@ -185,8 +197,11 @@ int main(int argc, char** argv) {
             writeFile(args[2], page);
         } else if (args.size() == 1 && args[0] == "names") {
             for (const auto& n : allNames(registry)) std::cout << n << "\n";
+        } else if (args.size() == 1 && args[0] == "summaries") {
+            for (const auto& e : registry.entries())
+                if (!e.aliases.empty()) std::cout << summaryIn(e, true) << "\n";
         } else {
-            std::cerr << "usage: velmora-gendoc completion OUT | man TEMPLATE OUT | names\n";
+            std::cerr << "usage: velmora-gendoc completion OUT | man TEMPLATE OUT en|ja | names | summaries\n";
             return 2;
         }
     } catch (const std::exception& e) {

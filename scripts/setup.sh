@@ -3,7 +3,7 @@
 #   setup.sh run       building and running the desktop application and velmora-cli
 #   setup.sh test      that, plus the tests (GoogleTest, sanitizers, validators) and benchmarks
 #   setup.sh bench     that of test, plus NumPy for bench/compare_numpy.py
-#   setup.sh package   that of run, plus the tools that build the .deb
+#   setup.sh package   that of run, plus the tools that build and check the .debs
 #   setup.sh           all of these
 set -euo pipefail
 run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6svg6
@@ -12,7 +12,9 @@ run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6sv
 test=(libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev xvfb xauth
       desktop-file-utils appstream man-db)
 bench=(python3-numpy)
-package=(dpkg-dev file)
+# dpkg-buildpackage with debhelper (no fakeroot: the build needs no root), the
+# packages that the tests of the package build need, and lintian for checking.
+package=(dpkg-dev debhelper libgtest-dev libexpat1-dev man-db lintian)
 case "${1:-all}" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${test[@]}") ;;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/english_summaries.h"
 #include "commands/register_all.h"
 #include "core/messages.h"
 #include "core/registry.h"
@@ -332,4 +334,60 @@ TEST(CommandTableCompare, NumbersWithinTheToleranceTextExactly) {
     EXPECT_EQ(num(2.0 / 3), " .666666666666667");
     EXPECT_EQ(num(-0.5), "-.5");
     EXPECT_EQ(num(1024), " 1024");
+}
+
+// The English summaries: one for every command that command mode offers, none
+// for anything else, plain ASCII, in the form "Label: what it does".
+TEST(EnglishSummaries, OnePerCommandOfCommandMode) {
+    Registry registry;
+    registerAll(registry);
+    std::vector<std::string> offered;
+    for (const auto& e : registry.entries())
+        if (!e.aliases.empty()) {
+            offered.push_back(e.control);
+            EXPECT_FALSE(englishSummary(e.control).empty()) << e.control << " has no English summary";
+        }
+    for (const auto& row : englishSummaries()) {
+        const std::string control(row.control);
+        SCOPED_TRACE(control);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), control), 1) << "not a command of command mode";
+        int rows = 0;
+        for (const auto& other : englishSummaries()) rows += other.control == row.control;
+        EXPECT_EQ(rows, 1);
+        EXPECT_TRUE(std::all_of(row.text.begin(), row.text.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+            << row.text;
+        EXPECT_NE(row.text.find(": "), std::string_view::npos) << row.text;
+    }
+    EXPECT_EQ(englishSummary("frmMain.cmdAM"), "");  // not offered in command mode
+}
+
+// --help gives the summaries in Japanese under a Japanese locale of messages
+// (LC_ALL, else LC_MESSAGES, else LANG) and in English under any other.
+TEST_F(CommandTable, HelpSummariesFollowTheLocale) {
+    const std::string japanese = "逆行列の計算: A の逆行列を B に書く";
+    const std::string english(englishSummary("frmMain.cmdInverse"));
+    ASSERT_FALSE(english.empty());
+    const struct {
+        const char* env;
+        bool inJapanese;
+    } cases[] = {
+        {"LANG=ja_JP.UTF-8", true},
+        {"LANG=ja_JP.eucJP", true},
+        {"LC_ALL=ja_JP.UTF-8 LANG=C", true},
+        {"LC_MESSAGES=ja_JP.UTF-8 LANG=en_US.UTF-8", true},
+        {"LC_ALL=C LANG=ja_JP.UTF-8", false},
+        {"LC_MESSAGES=C.UTF-8 LANG=ja_JP.UTF-8", false},
+        {"LANG=C", false},
+        {"LANG=en_US.UTF-8", false},
+        {"LANG=", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const CliRun r = shell("env -u LC_ALL -u LC_MESSAGES -u LANG " + std::string(c.env) + " '" + VELMORA_CLI +
+                               "' --help");
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("使い方: velmora-cli コマンド", 0), 0u);  // the rest stays as it was
+        EXPECT_EQ(r.out.find("      " + japanese + "\n") != std::string::npos, c.inJapanese);
+        EXPECT_EQ(r.out.find("      " + english + "\n") != std::string::npos, !c.inJapanese);
+    }
 }

@@ -60,7 +60,8 @@ grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo launchable"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo licence"
 grep -q '<p xml:lang="ja">' "$metainfo" || fail "metainfo Japanese description"
-grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo screenshot"
+# No address of a site that does not exist (homepage, screenshot).
+grep -qE '<url|<image' "$metainfo" && fail "metainfo points at a web site"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo release version"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$metainfo" >"$tmp/as.log" 2>&1 || { cat "$tmp/as.log"; fail "appstreamcli validate"; }
@@ -81,6 +82,18 @@ for page in man/man1/velmora.1 man/man1/velmora-cli.1 man/ja/man1/velmora.1 man/
     [ -z "$warnings" ] || fail "$page: $warnings"
   fi
 done
+# The English pages as read without a Japanese locale: every command's English
+# summary (plain ASCII), none left empty.
+summaries=$("$gendoc" summaries)
+check "English summaries are ASCII" test -z "$(LC_ALL=C grep -n '[^ -~]' <<<"$summaries")"
+if command -v man >/dev/null; then
+  for page in velmora.1 velmora-cli.1; do
+    text=$(LANG=C LC_ALL=C MANWIDTH=2000 man -l "$p/share/man/man1/$page" 2>/dev/null | tr -s ' \n' '  ')
+    while IFS= read -r summary; do
+      grep -qF -- "$summary" <<<"$text" || fail "$page (LANG=C) lacks the summary: $summary"
+    done <<<"$summaries"
+  done
+fi
 items=$(grep -A1 '^\.TP' "$p/share/man/man1/velmora-cli.1")
 for code in 0 1 2; do grep -qx ".B $code" <<<"$items" || fail "velmora-cli.1: exit code $code"; done
 
