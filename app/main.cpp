@@ -3,13 +3,9 @@
 #include <QApplication>
 
 #include <csignal>
-#include <cstdio>
-#include <new>
-#include <stdexcept>
 
 #include "app/identity.h"
 #include "commands/register_all.h"
-#include "core/messages.h"
 #include "core/program.h"
 #include "ui/help_window.h"
 #include "ui/qt_desk.h"
@@ -17,35 +13,14 @@
 
 namespace {
 
-// Commands catch running out of memory themselves; anything else that runs
-// out (a paste, a repaint) must not end the program through Qt's event loop
-// with a bare std::bad_alloc: it gets the program's message and goes on.
+// Running out of memory while an event is handled gives the program's message.
 class Application : public QApplication {
 public:
     using QApplication::QApplication;
     velmora::Program* program = nullptr;
 
     bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::bad_alloc&) {
-            outOfMemory();
-        } catch (const std::length_error&) {
-            outOfMemory();
-        }
-        return false;
-    }
-
-private:
-    void outOfMemory() {
-        std::fputs("velmora: ", stderr);
-        std::fputs(velmora::msg::kOutOfMemory, stderr);
-        std::fputs("\n", stderr);
-        try {
-            if (program) program->message(velmora::msg::kOutOfMemory);
-        } catch (const std::exception&) {
-            // no memory for the box either: the line on standard error stays
-        }
+        return velmora::deliverGuarded([&] { return QApplication::notify(receiver, event); }, program);
     }
 };
 
