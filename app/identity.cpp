@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "core/messages.h"
+#include "core/program.h"
 #include "core/version.h"
 
 // The icon is a resource of this static library; register it explicitly.
@@ -52,6 +55,32 @@ void applyIdentity() {
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.velmora.Velmora.svg")));
+}
+
+namespace {
+
+void outOfMemory(Program* program) {
+    std::fputs("velmora: ", stderr);
+    std::fputs(msg::kOutOfMemory, stderr);
+    std::fputs("\n", stderr);
+    try {
+        if (program) program->message(msg::kOutOfMemory);
+    } catch (const std::exception&) {
+        // no memory for the box either: the line on standard error stays
+    }
+}
+
+}  // namespace
+
+bool deliverGuarded(const std::function<bool()>& deliver, Program* program) {
+    try {
+        return deliver();
+    } catch (const std::bad_alloc&) {
+        outOfMemory(program);
+    } catch (const std::length_error&) {
+        outOfMemory(program);
+    }
+    return false;
 }
 
 }  // namespace velmora

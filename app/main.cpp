@@ -11,10 +11,25 @@
 #include "ui/qt_desk.h"
 #include "ui/translation.h"
 
+namespace {
+
+// Running out of memory while an event is handled gives the program's message.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    velmora::Program* program = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        return velmora::deliverGuarded([&] { return QApplication::notify(receiver, event); }, program);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     if (auto status = velmora::earlyCommandLine(argc, argv)) return *status;
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     velmora::applyIdentity();
     QApplication::setFont(velmora::gothicFont(9));
     velmora::installQtJapanese();
@@ -25,6 +40,7 @@ int main(int argc, char** argv) {
     velmora::QtDesk desk;
     velmora::Program program(workspace, desk, registry);
     desk.attach(&program);
+    app.program = &program;
     program.start(velmora::executableFolder());
     velmora::installHelp(desk);
     return app.exec();

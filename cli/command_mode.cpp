@@ -238,13 +238,11 @@ bool endsWithNoCase(const std::string& s, const std::string& tail) {
 // end is the one the save adds. Throws InputError naming the reason.
 void saveFile(const std::string& file, std::string bytes) {
     if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) bytes.resize(bytes.size() - 2);
-    int failure = 0;
-    bool failed = false;
-    writeMatrixFile(file, bytes, [&] {
-        if (!failed) failure = errno;
-        failed = true;
+    std::error_code failure;
+    writeMatrixFile(file, bytes, [&](std::error_code ec) {
+        if (!failure) failure = ec;
     });
-    if (failed) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(failure ? failure : EIO)));
+    if (failure) throw InputError(fill(msg::kCliCannotWrite, file, failure.message()));
 }
 
 // The helper that draws PNG images with the desktop application's renderer:

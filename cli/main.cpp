@@ -6,14 +6,20 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <csignal>
+#include <cstring>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "cli/command_mode.h"
 #include "cli/headless_desk.h"
 #include "cli/session.h"
 #include "commands/register_all.h"
+#include "core/messages.h"
 
 using namespace velmora;
 
@@ -24,12 +30,12 @@ namespace {
 nlohmann::json runSessionFile(const std::string& file) {
     if (file == "-") return runSessionFrom(STDIN_FILENO, executableFolder());
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw UsageError("cannot read " + file);
+    if (fd < 0) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    return runSessionFrom(fd, executableFolder());
+    return runSessionFrom(fd, executableFolder(), file);
 }
 
 // Writes the state as dump(2) would, straight to the stream: the text of a
@@ -39,6 +45,15 @@ void writeState(const nlohmann::json& state, std::ostream& out) {
                                                    nlohmann::json::error_handler_t::replace);
     s.dump(state, true, false, 2);
     out << "\n" << std::flush;
+}
+
+// Out of memory: the message, then the end at once. The usual exit would wait
+// for OpenBLAS to join worker threads that a small address space may never
+// have let start.
+[[noreturn]] void outOfMemory() {
+    std::cerr << "velmora-cli: " << msg::kOutOfMemory << "\n" << std::flush;
+    std::cout.flush();
+    std::_Exit(2);
 }
 
 }  // namespace
@@ -67,6 +82,10 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         std::cerr << "velmora-cli: " << e.what() << "\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    } catch (const std::length_error&) {
+        outOfMemory();
     } catch (const std::exception& e) {
         std::cerr << "velmora-cli: " << e.what() << "\n";
         return 2;

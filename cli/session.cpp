@@ -1,11 +1,14 @@
 #include "cli/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -161,8 +164,12 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
         std::string ctl = requireControl(desk, requireString(ev, "key"));
         auto code = ev.find("code");
         if (code == ev.end() || !code->is_number_integer()) throw UsageError("a key event needs an integer \"code\"");
+        // A key code is 16 bits; a larger number must not wrap around to another key.
+        const bool inRange = code->is_number_unsigned() ? code->get<std::uint64_t>() <= 65535
+                                                        : code->get<std::int64_t>() >= 0 && code->get<std::int64_t>() <= 65535;
+        if (!inRange) throw UsageError("a key code must be from 0 to 65535: " + shown(code->dump()));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
-        p.dispatch(ctl, Event::KeyDown, code->get<int>());
+        p.dispatch(ctl, Event::KeyDown, static_cast<int>(code->get<std::int64_t>()));
     } else if (ev.contains("dblclick")) {
         std::string ctl = requireControl(desk, requireString(ev, "dblclick"));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
@@ -337,7 +344,10 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(std::string& k) {
-        key_ = &(*open_.back())[std::move(k)];
+        json& object = *open_.back();
+        // Which of two values would count is anyone's guess: refuse both.
+        if (object.contains(k)) throw UsageError("duplicate key in the session: \"" + shown(k) + "\"");
+        key_ = &object[std::move(k)];
         return true;
     }
     template <class Exception>
@@ -394,10 +404,11 @@ json parseSession(Input&&... input) {
 
 // The characters of a file descriptor, read in pieces as the parser asks for
 // them: the session's text is never held whole. A read error ends the text
-// where it stopped, as an end of file would.
+// where it stopped, as an end of file would, and is kept for the message.
 class FdReader {
 public:
     explicit FdReader(int fd) : fd_(fd), buf_(1 << 16) {}
+    int error() const { return error_; }
     bool atEnd() {
         if (pos_ < len_) return false;
         if (done_) return true;
@@ -405,6 +416,7 @@ public:
             const ssize_t got = ::read(fd_, buf_.data(), buf_.size());
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) {
+                if (got < 0) error_ = errno;
                 done_ = true;
                 return true;
             }
@@ -421,6 +433,7 @@ private:
     std::vector<char> buf_;
     std::size_t pos_ = 0, len_ = 0;
     bool done_ = false;
+    int error_ = 0;
 };
 
 // An input iterator over an FdReader; the default one is the end.
@@ -485,9 +498,22 @@ json runSession(std::string sessionText, const std::string& defaultFolder) {
     return runParsed(std::move(session), defaultFolder);
 }
 
-json runSessionFrom(int fd, const std::string& defaultFolder) {
+json runSessionFrom(int fd, const std::string& defaultFolder, const std::string& source) {
+    // What cannot hold a session says what it is, rather than "bad JSON".
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw UsageError(errno == EBADF ? source + " is closed" : "cannot read " + source + ": " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw UsageError(source + " is a folder, not a session");
     FdReader reader(fd);
-    return runParsed(parseSession(FdIterator(reader), FdIterator()), defaultFolder);
+    json session;
+    try {
+        session = parseSession(FdIterator(reader), FdIterator());
+    } catch (const UsageError&) {
+        if (reader.error()) throw UsageError("cannot read " + source + ": " + std::strerror(reader.error()));
+        throw;
+    }
+    if (reader.error()) throw UsageError("cannot read " + source + ": " + std::strerror(reader.error()));
+    return runParsed(std::move(session), defaultFolder);
 }
 
 }  // namespace velmora

@@ -27,8 +27,10 @@ void applyEvent(Program& program, HeadlessDesk& desk, const nlohmann::json& even
 nlohmann::json runSession(std::string sessionText, const std::string& defaultFolder);
 
 // The same with the session read from a file descriptor in pieces while it is
-// parsed (a read error ends the text there, as an end of file would).
-nlohmann::json runSessionFrom(int fd, const std::string& defaultFolder);
+// parsed. A closed descriptor, a folder or a read error is a usage error that
+// names source (the file, or standard input) and the reason.
+nlohmann::json runSessionFrom(int fd, const std::string& defaultFolder,
+                              const std::string& source = "standard input");
 
 // The state of the program as JSON.
 nlohmann::json stateJson(const Program& program, const HeadlessDesk& desk);

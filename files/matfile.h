@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace velmora {
 
@@ -30,20 +31,18 @@ std::string matFileName(const std::string& typed);
 // and gives CR LF. Never blocks on a pipe or device; any byte is kept as it is.
 std::string readMatrixFile(const std::string& fileName, const FileErrorSink& fileError);
 
-// Writes text followed by CR LF to fileName without ever leaving a half-written
-// file. Where the folder is writable and the old file (if any) is a regular
-// file with one link owned by whoever saves, the bytes go to a new file in the
-// same folder, which is flushed to the disk and then renamed over fileName.
-// Otherwise (a folder the user cannot write, another user's file, a hard-linked
-// file) the file is rewritten in place: its old contents are read into memory
-// first and written back when the new contents cannot be written whole. Either
-// way an existing file keeps its contents until the new ones are complete, and
-// keeps its permissions, owner and links; no temporary file is left behind.
-// Failures: opening (no such folder, no write access, fileName is a folder or
-// not a regular file, a read-only file, a file to rewrite in place that cannot
-// be read back), writing (the disk is full, the file size limit), and closing
-// (the final flush or rename). A failed open also fails the write; after a
-// failed write nothing more is reported and nothing is renamed.
+// Writes text followed by CR LF to fileName with the safe writer
+// (files/safe_write.h): an existing file keeps its contents until the new ones
+// are complete on the disk, and keeps its owner, group, mode, ACL, extended
+// attributes and links; no temporary file is left behind. Each failed step is
+// reported once with its reason: opening (no such folder, no write access,
+// fileName is a folder or not a regular file, a read-only file, a file to
+// rewrite in place that cannot be read back), which also fails the writing;
+// writing (the disk is full, the file size limit); closing (the flush to the
+// disk, the rename). After a failed write nothing more is reported.
+using SaveErrorSink = std::function<void(std::error_code)>;
+void writeMatrixFile(const std::string& fileName, std::string_view text, const SaveErrorSink& fileError);
+// The same for callers that need no reason.
 void writeMatrixFile(const std::string& fileName, std::string_view text, const FileErrorSink& fileError);
 
 }  // namespace velmora

@@ -179,6 +179,64 @@ TEST_F(Session, ListAndWindowEventsOnTheWrongTargetSayWhy) {
     }
 }
 
+// What cannot be a session, or holds an ambiguous or impossible event, says
+// what it is in one line (exit 2), never "bad JSON" or a wrapped-around key.
+TEST_F(Session, InputsThatCannotBeASessionSayWhatTheyAre) {
+    const std::string exe = quoted(VELMORA_CLI);
+    const fs::path folder = scratch() / "a-folder";
+    fs::create_directories(folder);
+    const fs::path dup = writeFile("dup.json", R"({"events": [{"set": "frmMain.rtxtA", "text": "1", "text": "2"}]})");
+    const fs::path dupTop = writeFile("dup-top.json", R"({"folder": "/a", "folder": "/b"})");
+    auto key = [](const std::string& code) {
+        return writeFile("key-" + code + ".json", R"({"events": [{"click": "frmMain.cmdN"}, {"key": "frmMain.txtN", "code": )" +
+                                                      code + "}]}");
+    };
+    const struct {
+        std::string what, line, error;
+    } cases[] = {
+        {"a folder named", exe + " session " + quoted(folder), "velmora-cli: " + folder.string() + " is a folder, not a session\n"},
+        {"a folder on standard input", exe + " session <" + quoted(folder), "velmora-cli: standard input is a folder, not a session\n"},
+        {"standard input closed", exe + " session <&-", "velmora-cli: standard input is closed\n"},
+        {"a missing file", exe + " session " + quoted(scratch() / "none.json"),
+         "velmora-cli: cannot read " + (scratch() / "none.json").string() + ": No such file or directory\n"},
+        {"a key twice in an event", exe + " session " + quoted(dup), "velmora-cli: duplicate key in the session: \"text\"\n"},
+        {"a key twice in the session", exe + " session " + quoted(dupTop), "velmora-cli: duplicate key in the session: \"folder\"\n"},
+        {"a key code of 2^32 + 13", exe + " session " + quoted(key("4294967309")),
+         "velmora-cli: a key code must be from 0 to 65535: 4294967309\n"},
+        {"a key code of 65536", exe + " session " + quoted(key("65536")), "velmora-cli: a key code must be from 0 to 65535: 65536\n"},
+        {"a key code of -1", exe + " session " + quoted(key("-1")), "velmora-cli: a key code must be from 0 to 65535: -1\n"},
+        {"a key code of 2^64 - 1", exe + " session " + quoted(key("18446744073709551615")),
+         "velmora-cli: a key code must be from 0 to 65535: 18446744073709551615\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = shell(c.line);
+        EXPECT_EQ(r.exit, 2) << c.what;
+        EXPECT_EQ(r.err, c.error) << c.what;
+        EXPECT_TRUE(r.out.empty()) << c.what;
+    }
+    // the edges of the range are keys
+    for (const char* code : {"0", "65535", "13"}) {
+        const CliRun r = shell(exe + " session " + quoted(key(code)));
+        EXPECT_EQ(r.exit, 0) << code << ": " << r.err;
+    }
+}
+
+// Running out of memory outside a command (here while reading a session
+// under a small address-space limit) gives the program's message.
+TEST_F(Session, OutOfMemoryGivesTheProgramsMessage) {
+    // 200 MB of address space hold a small session; a sanitizer build, which
+    // reserves far more at its start, cannot run under the limit at all.
+    const CliRun small = shell(R"(echo '{"events": []}' | ( ulimit -v 200000 && exec timeout 120 )" + quoted(VELMORA_CLI) +
+                               " session )");
+    if (small.exit != 0) GTEST_SKIP() << "velmora-cli does not start in 200 MB of address space (a sanitizer build?)";
+    // a 150 MB text through a pipe does not fit
+    const CliRun r = shell(R"({ printf '{"events": [{"set": "frmMain.rtxtA", "text": "'; head -c 150000000 /dev/zero | tr '\0' 7; printf '"}]}'; } | ( ulimit -v 200000 && exec timeout 120 )" +
+                           quoted(VELMORA_CLI) + " session )");
+    EXPECT_EQ(r.exit, 2) << r.err;
+    EXPECT_EQ(r.err, "velmora-cli: メモリを確保できません。\n");
+    EXPECT_TRUE(r.out.empty());
+}
+
 // Nesting of n arrays around an empty list: [[[]]] for n = 3.
 std::string nested(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
 
@@ -369,8 +427,8 @@ TEST_F(Session, ParsedInPiecesAsFromOneText) {
 }
 
 // The parser that moves texts builds the very value nlohmann's own parser
-// builds: the same errors with the same messages, the last of repeated keys,
-// numbers of every kind.
+// builds: the same errors with the same messages, numbers of every kind; only
+// a repeated key, which nlohmann lets the last one win, is refused.
 TEST_F(Session, ParsedAsNlohmannParsesIt) {
     const char* bad[] = {
         "",
@@ -397,9 +455,6 @@ TEST_F(Session, ParsedAsNlohmannParsesIt) {
         const char* session;
         const char* same;
     } equal[] = {
-        {R"({"events": [{"click": "frmMain.cmdNothing"}], "events": []})", R"({"events": []})"},
-        {R"({"events": [{"set": "frmMain.rtxtA", "text": "1", "text": "2\t3"}, {"click": "frmMain.cmdTrans"}]})",
-         R"({"events": [{"set": "frmMain.rtxtA", "text": "2\t3"}, {"click": "frmMain.cmdTrans"}]})"},
         {R"({"events": [{"set": "frmMain.txtN", "text": "3"}, {"key": "frmMain.txtN", "code": 13},
                         {"click": "frmMain.cmdClear", "note": [null, true, false, -1, 1e300, 18446744073709551615, {"a": {}}]}]})",
          R"({"events": [{"set": "frmMain.txtN", "text": "3"}, {"key": "frmMain.txtN", "code": 13},
@@ -408,6 +463,11 @@ TEST_F(Session, ParsedAsNlohmannParsesIt) {
     for (const auto& c : equal)
         EXPECT_TRUE(velmora::runSession(c.session, "/tmp") == velmora::runSession(c.same, "/tmp")) << c.session;
     EXPECT_EQ(usageError([] { return velmora::runSession("[]", "/tmp"); }), "a session must be a JSON object");
+    // a repeated key is refused, where nlohmann would keep the last value
+    EXPECT_EQ(usageError([] { return velmora::runSession(R"({"events": [{"click": "frmMain.cmdNothing"}], "events": []})", "/tmp"); }),
+              "duplicate key in the session: \"events\"");
+    EXPECT_EQ(usageError([] { return sessionFromPipe(R"({"events": [{"set": "frmMain.rtxtA", "text": "1", "text": "2"}]})", 3); }),
+              "duplicate key in the session: \"text\"");
     EXPECT_EQ(usageError([] { return velmora::runSession(R"({"events": [{"key": "frmMain.txtN", "code": 13.0}]})", "/tmp"); }),
               "a key event needs an integer \"code\"");
 }
@@ -648,7 +708,9 @@ TEST_F(CommandMode, BadInputIsOneLineAndExitTwo) {
         {"graph --image " + quoted(dir / "g.gif") + " -a " + quoted(ok), ".svg か .png"},
         {"inv --image " + quoted(dir / "g.svg") + " -a " + quoted(ok), "グラフのコマンド"},
         {"eigvec -a " + quoted(ok), "-b で与えてください"},
-        {"inv --out " + quoted(dir / "missing" / "x.mat") + " -a " + quoted(ok), "書き込めません"},
+        {"inv --out " + quoted(dir / "missing" / "x.mat") + " -a " + quoted(ok), "書き込めません (No such file or directory)"},
+        {"inv --out " + quoted(folder) + " -a " + quoted(ok), "書き込めません (Is a directory)"},
+        {"inv --out " + quoted(fifo) + " -a " + quoted(ok), "書き込めません (not a regular file)"},
         {"inv --out " + quoted(dir / "x.mat") + " --eol lf -a " + quoted(ok), "--eol lf"},
         {"", "コマンドを指定してください"},
     };

@@ -5,8 +5,12 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/identity.h"
 #include "core/messages.h"
 #include "gui_fixture.h"
 
@@ -51,4 +55,14 @@ TEST_F(GuiTest, InternalErrorShowsItsSentenceAndLogsItsReason) {
         EXPECT_TRUE(log[0].contains(QString::fromUtf8(c.logged))) << log[0].toStdString();
         EXPECT_TRUE(log[0].contains(QString::fromUtf8(msg::kInternal))) << log[0].toStdString();
     }
+}
+
+// Running out of memory while an event is handled outside a command (a paste,
+// a repaint) shows the program's message instead of ending the program.
+TEST_F(GuiTest, OutOfMemoryOutsideACommandShowsTheMessage) {
+    EXPECT_FALSE(deliverGuarded([]() -> bool { throw std::bad_alloc(); }, &p));
+    EXPECT_FALSE(deliverGuarded([]() -> bool { throw std::length_error("too long"); }, &p));
+    EXPECT_TRUE(deliverGuarded([] { return true; }, &p));
+    EXPECT_EQ(messages, std::vector<std::string>({msg::kOutOfMemory, msg::kOutOfMemory}));
+    EXPECT_THROW(deliverGuarded([]() -> bool { throw std::runtime_error("other"); }, &p), std::runtime_error);
 }
