@@ -328,9 +328,10 @@ double log2RowNormProduct(const double* a, int n) {
         const double mx = maxAbs(row, sz(n));
         if (mx == 0) return -kInf;
         const int e = scaleExponent(mx);
+        const double f = std::ldexp(1.0, e);  // exact unless a value falls below the normal range
         double s = 0;
         for (int j = 0; j < n; ++j) {
-            const double v = std::ldexp(row[j], e);
+            const double v = row[j] * f;
             s += v * v;
         }
         sum += 0.5 * std::log2(s) - e;
