@@ -898,7 +898,7 @@ TEST(ChecksProperties, LargeRandomSystemsKeepTheirBits) {
 // range: the eigenvalues in B, within the rule of dgeev's, the new line in C.
 TEST(Checks, EigenvaluesAtAnyOrder) {
     std::mt19937_64 rng(400);
-    const int n = kSanitized ? 200 : 400;
+    const int n = 400;  // the sampling overflows at once: quick under the sanitizers too
     const Matrix a = uniform(rng, n);
     Desktop d(n + 1);
     d.setA(textOf(a));
