@@ -7,6 +7,8 @@
 #include <lapacke.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +146,42 @@ BENCHMARK(BM_AlgebraicEquation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlgebraicEquationCubic)->Arg(0)->Arg(1);
 BENCHMARK(BM_AlgebraicEquation12)->Arg(0)->Arg(1);
 BENCHMARK(BM_EigenVector)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---------------------------------------------------------------- checked against unchecked
+// The inverse, AX = B and the determinant at orders 200 and 1000, with the
+// checks (range(0) = 1) and without (0), on inputs whose specified result
+// stands: uniform in [-1, 1] for the inverse and AX = B, I + uniform / n for
+// the determinant (a uniform matrix of order 1000 has a determinant beyond the
+// number range). Timed as CPU time of the whole process (the eliminations
+// use every core, the checks one), and in wall time beside it.
+void runAtOrder(benchmark::State& state, const char* control) {
+    static std::map<int, std::array<std::string, 3>> texts;
+    const int n = static_cast<int>(state.range(1));
+    auto& t = texts[n];
+    if (t[0].empty()) {
+        t[0] = textOf(randomMatrix(n, 11, false), n, n);
+        t[1] = textOf(randomMatrix(n, 12, true), n, n);
+        t[2] = textOf(randomMatrix(n, 13, false), n, 1);
+    }
+    bench::StartedProgram s;
+    s.ws.startUp("/tmp", 2 * n + 2);
+    s.ws.checkResults = state.range(0) == 1;
+    const bool det = std::string(control) == "frmMain.cmdDet";
+    for (auto _ : state) {
+        s.p.setTextA(det ? t[1] : t[0]);
+        s.p.setTextB(t[2]);
+        s.desk.messages.clear();
+        s.p.dispatch(control, Event::Click);
+        benchmark::DoNotOptimize(s.p.textB());
+    }
+    state.counters["messages"] = static_cast<double>(s.desk.messages.size());
+}
+void BM_CheckedInverse(benchmark::State& s) { runAtOrder(s, "frmMain.cmdInverse"); }
+void BM_CheckedAXB(benchmark::State& s) { runAtOrder(s, "frmMain.cmdAXB"); }
+void BM_CheckedDet(benchmark::State& s) { runAtOrder(s, "frmMain.cmdDet"); }
+BENCHMARK(BM_CheckedInverse)->ArgsProduct({{0, 1}, {200, 1000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckedAXB)->ArgsProduct({{0, 1}, {200, 1000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckedDet)->ArgsProduct({{0, 1}, {200, 1000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- fallback paths
 // Each against LAPACK's own solution of the same problem.

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <utility>
 
+#include "core/progress.h"
+
 // OpenBLAS's own control of its threads.
 extern "C" void openblas_set_num_threads(int);
 
@@ -76,28 +78,92 @@ double norm1(const double* a, int n) {
     return n > 0 ? *std::max_element(col.begin(), col.end()) : 0;
 }
 
-// LU factorization with partial pivoting of a scaled copy of A, with the
-// condition estimate. The row-major buffer of A is the column-major buffer of
-// A^T, so LAPACK factors A^T = P L U without any transposition; solves use the
-// transposed system, and the infinity-norm condition of A^T is the 1-norm
-// condition of A.
+// LU factorization with partial pivoting of A equilibrated by powers of two,
+// As = Dr A Dc, with the condition estimate of As. The row-major buffer of As
+// is the column-major buffer of As^T, so LAPACK factors As^T = P L U without
+// any transposition; solves use the transposed system, and the infinity-norm
+// condition of As^T is the 1-norm condition of As.
 struct Lu {
-    int e = 0;  // A was scaled by 2^e
+    Vec dr, dc;  // row and column factors, powers of two
     Vec lu;
     std::vector<lapack_int> ipiv;
+    bool zeroLine = false;  // a row or a column of A is zero
     bool singular = false;
     double condition = 0;
 };
 
-// The factorization of lu, a copy of A already scaled by 2^e.
-Lu factorScaled(Vec lu, int e, int n) {
+// Above this order the factorization goes by panels, with a progress poll
+// between LAPACK calls, so that no stretch without one lasts long.
+constexpr int kSplitOrder = 500;
+constexpr int kPanel = 128;
+
+// dgetrf on the column-major n x n buffer, by panels of kPanel columns for a
+// large matrix: each panel factored (dgetrf), its exchanges applied to the
+// columns on both sides (dlaswp), the block row right of it solved (dtrsm) and
+// the trailing matrix updated (dgemm) in slices of columns. The pivots and
+// factors are those of a right-looking blocked LU, as dgetrf's own.
+lapack_int factorInPlace(double* a, int n, lapack_int* ipiv) {
+    if (n <= kSplitOrder) return LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, a, n, ipiv);
+    lapack_int info = 0;
+    const std::size_t ld = sz(n);
+    for (int j = 0; j < n; j += kPanel) {
+        progress::poll(j, n);
+        const int jb = std::min(kPanel, n - j);
+        double* panel = a + sz(j) * ld + sz(j);
+        const lapack_int pinfo = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n - j, jb, panel, n, ipiv + j);
+        if (pinfo > 0 && info == 0) info = pinfo + j;
+        for (int i = j; i < j + jb; ++i) ipiv[i] += j;
+        // The panel's exchanges on the columns left and right of it.
+        if (j > 0) LAPACKE_dlaswp(LAPACK_COL_MAJOR, j, a, n, j + 1, j + jb, ipiv, 1);
+        if (j + jb < n) {
+            double* right = a + sz(j + jb) * ld;
+            LAPACKE_dlaswp(LAPACK_COL_MAJOR, n - j - jb, right, n, j + 1, j + jb, ipiv, 1);
+            cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, jb, n - j - jb, 1.0, panel, n,
+                        right + j, n);
+            if (j + jb < n) {
+                // The trailing update in slices, a poll between them.
+                const int rows = n - j - jb;
+                const int slice = std::max(kPanel, static_cast<int>(2e7 / (static_cast<double>(rows) * jb + 1)));
+                for (int c = j + jb; c < n; c += slice) {
+                    progress::poll(j, n);
+                    const int cols = std::min(slice, n - c);
+                    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, cols, jb, -1.0, panel + jb, n,
+                                a + sz(c) * ld + sz(j), n, 1.0, a + sz(c) * ld + sz(j + jb), n);
+                }
+            }
+        }
+    }
+    return info;
+}
+
+// A (row-major, consumed) equilibrated in its own place and factored into a
+// copy; `as` keeps the equilibrated matrix.
+Lu factorEquilibrated(Vec& as, int n) {
     singleThreaded();
     Lu f;
-    f.e = e;
-    f.lu = std::move(lu);
+    f.dr.assign(sz(n), 1.0);
+    f.dc.assign(sz(n), 1.0);
+    double rowcnd = 0, colcnd = 0, amax = 0;
+    // The column-major view of the row-major A is A^T: its row factors scale
+    // the columns of A, its column factors the rows.
+    const lapack_int einfo =
+        LAPACKE_dgeequb(LAPACK_COL_MAJOR, n, n, as.data(), n, f.dc.data(), f.dr.data(), &rowcnd, &colcnd, &amax);
+    progress::poll();
+    if (einfo != 0) {
+        f.zeroLine = einfo > 0;
+        f.singular = true;
+        f.condition = kInf;
+        return f;
+    }
+    for (int i = 0; i < n; ++i) {
+        double* row = as.data() + sz(i) * sz(n);
+        for (int j = 0; j < n; ++j) row[j] = row[j] * f.dr[sz(i)] * f.dc[sz(j)];
+    }
+    f.lu = as;
     const double anorm = norm1(f.lu.data(), n);
     f.ipiv.assign(sz(n), 0);
-    const lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, f.lu.data(), n, f.ipiv.data());
+    const lapack_int info = factorInPlace(f.lu.data(), n, f.ipiv.data());
+    progress::poll();
     if (info != 0) {
         f.singular = true;
         f.condition = kInf;
@@ -105,6 +171,7 @@ Lu factorScaled(Vec lu, int e, int n) {
     }
     double rcond = 0;
     LAPACKE_dgecon(LAPACK_COL_MAJOR, 'I', n, f.lu.data(), n, anorm, &rcond);
+    progress::poll();
     if (!(rcond >= DBL_MIN)) {
         f.singular = rcond == 0;
         f.condition = kInf;
@@ -114,28 +181,25 @@ Lu factorScaled(Vec lu, int e, int n) {
     return f;
 }
 
-Lu factor(const double* a, int n) {
-    const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
-    return factorScaled(scaled(a, sz(n) * sz(n), e), e, n);
-}
-
-// Y with (2^e A) Y = B for a row-major n x m B (nullptr: the identity). The
-// inverse is formed in the place of f.lu, which is then gone.
-Vec solveWith(Lu& f, int n, const Vec* b, int m) {
-    if (!b) {
-        // The inverse of A^T, column-major, is the inverse of A, row-major.
-        Vec inv = std::move(f.lu);
-        LAPACKE_dgetri(LAPACK_COL_MAJOR, n, inv.data(), n, f.ipiv.data());
-        return inv;
-    }
+// Y with As Y = C for a row-major n x m C, in place.
+void solveInPlace(const Lu& f, int n, Vec& c, int m) {
     Vec col(sz(n) * sz(m));
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < m; ++j) col[sz(j) * sz(n) + sz(i)] = (*b)[sz(i) * sz(m) + sz(j)];
-    LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, m, f.lu.data(), n, f.ipiv.data(), col.data(), n);
-    Vec y(sz(n) * sz(m));
+        for (int j = 0; j < m; ++j) col[sz(j) * sz(n) + sz(i)] = c[sz(i) * sz(m) + sz(j)];
+    // Columns in groups, a poll between them.
+    const int group = std::max(1, static_cast<int>(4e6 / (static_cast<double>(n) * n + 1)) * 8);
+    for (int j = 0; j < m; j += group) {
+        progress::poll(j, m);
+        const int g = std::min(group, m - j);
+        LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, g, f.lu.data(), n, f.ipiv.data(), col.data() + sz(j) * sz(n), n);
+    }
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < m; ++j) y[sz(i) * sz(m) + sz(j)] = col[sz(j) * sz(n) + sz(i)];
-    return y;
+        for (int j = 0; j < m; ++j) c[sz(i) * sz(m) + sz(j)] = col[sz(j) * sz(n) + sz(i)];
+}
+
+// One vector: As y = v (trans false) or As^T y = v (trans true), in place.
+void solveVector(const Lu& f, int n, double* v, bool trans) {
+    LAPACKE_dgetrs(LAPACK_COL_MAJOR, trans ? 'N' : 'T', n, 1, f.lu.data(), n, f.ipiv.data(), v, n);
 }
 
 // 1-norm (largest column sum) of a rows x cols row-major matrix.
@@ -146,83 +210,133 @@ double norm1Rect(const double* a, int rows, int cols) {
     return cols > 0 ? *std::max_element(col.begin(), col.end()) : 0;
 }
 
-// ||B - A X||_1 for row-major n x n A, n x m X and B (nullptr: the identity).
-// Square residuals are estimated with LAPACK's 1-norm estimator (dlacn2, a few
-// products with R and R^T, O(n^2) each); others are formed.
-double residualNorm1(const Vec& a, const Vec& x, const Vec* b, int n, int m) {
-    if (m != n) {
-        Vec r = *b;
-        cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, m, n, -1.0, a.data(), n, x.data(), m, 1.0,
-                    r.data(), m);
-        return norm1Rect(r.data(), n, m);
+// Dr B for a row-major n x m B (nullptr: the identity).
+Vec scaledRhs(const Lu& f, int n, const double* b, int m) {
+    Vec r(sz(n) * sz(m), 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j)
+            r[sz(i) * sz(m) + sz(j)] = b ? f.dr[sz(i)] * b[sz(i) * sz(m) + sz(j)] : (i == j ? f.dr[sz(i)] : 0.0);
+    return r;
+}
+
+// The reference X = Dc Y, As Y = Dr B, with one step of refinement when the
+// condition number exceeds kRefineLimit. Empty when something is not finite.
+Vec referenceSolution(const Lu& f, const Vec& as, int n, const double* b, int m) {
+    progress::setStage("recompute");
+    const Vec rhs = scaledRhs(f, n, b, m);
+    if (!allFinite(rhs.data(), rhs.size())) return {};
+    Vec y = rhs;
+    solveInPlace(f, n, y, m);
+    if (!allFinite(y.data(), y.size())) return {};
+    if (f.condition > kRefineLimit) {
+        Vec r = rhs;
+        // R = Dr B - As Y by slices of rows, a poll between them.
+        const int rows = std::max(1, static_cast<int>(2e7 / (static_cast<double>(n) * m + 1)));
+        for (int i = 0; i < n; i += rows) {
+            progress::poll(i, n);
+            const int k = std::min(rows, n - i);
+            cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, k, m, n, -1.0, as.data() + sz(i) * sz(n), n,
+                        y.data(), m, 1.0, r.data() + sz(i) * sz(m), m);
+        }
+        solveInPlace(f, n, r, m);
+        if (allFinite(r.data(), r.size()))
+            for (std::size_t i = 0; i < y.size(); ++i) y[i] += r[i];
     }
-    Vec work(sz(n)), v(sz(n)), t(sz(n)), w(sz(n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j) y[sz(i) * sz(m) + sz(j)] *= f.dc[sz(i)];
+    if (!allFinite(y.data(), y.size())) return {};
+    return y;
+}
+
+// An estimate of ||X - A^-1 B||_1 = ||Dc As^-1 (As Dc^-1 X - Dr B)||_1 for a
+// square X (m = n) by LAPACK's 1-norm estimator (dlacn2, a few products with
+// the operator and its transpose, O(n^2) each); formed outright for m != n.
+// Infinite when anything on the way is not finite.
+double forwardErrorEstimate(const Lu& f, const Vec& as, int n, const Vec& x, const double* b, int m) {
+    // v := As Dc^-1 X w - Dr B w for an m-vector w.
+    Vec t(sz(n)), v(sz(n));
+    auto apply = [&](const double* w) {
+        cblas_dgemv(CblasRowMajor, CblasNoTrans, n, m, 1.0, x.data(), m, w, 1, 0.0, t.data(), 1);
+        for (int i = 0; i < n; ++i) t[sz(i)] /= f.dc[sz(i)];
+        cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, as.data(), n, t.data(), 1, 0.0, v.data(), 1);
+        for (int i = 0; i < n; ++i) {
+            double bw = 0;
+            if (b)
+                for (int j = 0; j < m; ++j) bw += b[sz(i) * sz(m) + sz(j)] * w[j];
+            else
+                bw = w[i];
+            v[sz(i)] -= f.dr[sz(i)] * bw;
+        }
+    };
+    if (m != n) {
+        double worst = 0;
+        Vec e(sz(m), 0.0);
+        for (int c = 0; c < m; ++c) {
+            progress::poll(c, m);
+            std::fill(e.begin(), e.end(), 0.0);
+            e[sz(c)] = 1;
+            apply(e.data());
+            solveVector(f, n, v.data(), false);
+            double s = 0;
+            for (int i = 0; i < n; ++i) s += std::fabs(f.dc[sz(i)] * v[sz(i)]);
+            if (!std::isfinite(s)) return kInf;
+            worst = std::max(worst, s);
+        }
+        return worst;
+    }
+    Vec work(sz(n)), w(sz(n)), s(sz(n));
     std::vector<lapack_int> isgn(sz(n));
     std::array<lapack_int, 3> isave{};
     double est = 0;
     lapack_int kase = 0;
-    for (;;) {
+    for (int rounds = 0; rounds < 20; ++rounds) {
+        progress::poll();
         LAPACKE_dlacn2(n, work.data(), w.data(), isgn.data(), &est, &kase, isave.data());
         if (kase == 0) break;
-        if (kase == 1) {  // w := R w = B w - A (X w)
-            cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, x.data(), n, w.data(), 1, 0.0, t.data(), 1);
-            if (b)
-                cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, b->data(), n, w.data(), 1, 0.0, v.data(), 1);
-            else
-                v = w;
-        } else {  // w := R^T w = B^T w - X^T (A^T w)
-            cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, a.data(), n, w.data(), 1, 0.0, t.data(), 1);
-            Vec s(sz(n));
+        if (!allFinite(w.data(), w.size())) return kInf;
+        if (kase == 1) {  // w := Dc As^-1 (As Dc^-1 X w - Dr B w)
+            apply(w.data());
+            solveVector(f, n, v.data(), false);
+            for (int i = 0; i < n; ++i) w[sz(i)] = f.dc[sz(i)] * v[sz(i)];
+        } else {  // w := X^T Dc^-1 As^T y - B^T Dr y, y = As^-T Dc w
+            for (int i = 0; i < n; ++i) v[sz(i)] = f.dc[sz(i)] * w[sz(i)];
+            solveVector(f, n, v.data(), true);
+            cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, as.data(), n, v.data(), 1, 0.0, t.data(), 1);
+            for (int i = 0; i < n; ++i) t[sz(i)] /= f.dc[sz(i)];
             cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, x.data(), n, t.data(), 1, 0.0, s.data(), 1);
+            for (int i = 0; i < n; ++i) v[sz(i)] *= f.dr[sz(i)];
             if (b)
-                cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, b->data(), n, w.data(), 1, 0.0, v.data(), 1);
+                cblas_dgemv(CblasRowMajor, CblasTrans, n, n, -1.0, b, n, v.data(), 1, 1.0, s.data(), 1);
             else
-                v = w;
-            for (int i = 0; i < n; ++i) w[sz(i)] = v[sz(i)] - s[sz(i)];
-            continue;
-        }
-        cblas_dgemv(CblasRowMajor, CblasNoTrans, n, n, 1.0, a.data(), n, t.data(), 1, 0.0, w.data(), 1);
-        for (int i = 0; i < n; ++i) w[sz(i)] = v[sz(i)] - w[sz(i)];
-    }
-    return est;
-}
-
-// Normwise backward error ||B - A X|| / (||A|| ||X|| + ||B||) in the 1-norm.
-// A is given scaled by 2^ea; X and B are scaled here so that nothing
-// overflows (the measure does not change under a common scaling). b nullptr:
-// the identity. X is scaled in place: its values are gone afterwards.
-double backwardErrorOf(const Vec& as, int ea, int n, Vec& X, const double* b, int m) {
-    const std::size_t xs = sz(n) * sz(m);
-    if (!allFinite(X.data(), xs)) return kInf;  // never handed to BLAS
-    const int ex = scaleExponent(maxAbs(X.data(), xs));
-    for (double& v : X) v = std::ldexp(v, ex);
-    Vec B;
-    double bnorm = 0;
-    if (b) {
-        B = scaled(b, xs, ea + ex);
-        if (!allFinite(B.data(), xs)) return kInf;
-        bnorm = norm1Rect(B.data(), n, m);
-    } else if (m != n) {
-        return kInf;
-    } else {
-        bnorm = std::ldexp(1.0, ea + ex);
-        if (!std::isfinite(bnorm)) return kInf;
-        if (ea + ex != 0) {
-            // The identity scaled: kept as a matrix.
-            B.assign(xs, 0.0);
-            for (int i = 0; i < n; ++i) B[sz(i) * sz(m) + sz(i)] = bnorm;
+                for (int i = 0; i < n; ++i) s[sz(i)] -= v[sz(i)];
+            w = s;
         }
     }
-    const double r = residualNorm1(as, X, B.empty() ? nullptr : &B, n, m);
-    const double denom = norm1(as.data(), n) * norm1Rect(X.data(), n, m) + bnorm;
-    if (!std::isfinite(r)) return kInf;
-    if (denom == 0) return r == 0 ? 0 : kInf;
-    return r / denom;
+    return std::isfinite(est) ? est : kInf;
 }
 
-double backwardError(const Vec& as, int ea, int n, const double* x, const double* b, int m) {
-    Vec X(x, x + sz(n) * sz(m));
-    return backwardErrorOf(as, ea, n, X, b, m);
+// The accepted forward error of a solution whose reference has the norm xnorm.
+double systemTolerance(double condition, double xnorm) {
+    return std::max(kPlainRelative, kReferenceFactor * kUnit * condition) * xnorm;
+}
+
+// The product of the 2-norms of the rows, as log2.
+double log2RowNormProduct(const double* a, int n) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double* row = a + sz(i) * sz(n);
+        const double mx = maxAbs(row, sz(n));
+        if (mx == 0) return -kInf;
+        const int e = scaleExponent(mx);
+        const double f = std::ldexp(1.0, e);  // exact unless a value falls below the normal range
+        double s = 0;
+        for (int j = 0; j < n; ++j) {
+            const double v = row[j] * f;
+            s += v * v;
+        }
+        sum += 0.5 * std::log2(s) - e;
+    }
+    return sum;
 }
 
 }  // namespace
@@ -240,65 +354,66 @@ SystemCheck checkSystem(std::vector<double> a, int n, const double* b, int m, st
     if (n <= 0 || m <= 0) return out;
     const std::size_t nn = sz(n) * sz(n), xs = sz(n) * sz(m);
     const bool given = !xGiven.empty();
-    if (a.size() != nn || (given && xGiven.size() != xs)) throw std::invalid_argument("checkSystem: sizes");
+    if (a.size() != nn || (given && xGiven.size() != xs) || (!b && m != n))
+        throw std::invalid_argument("checkSystem: sizes");
     if (!allFinite(a.data(), nn) || (b && !allFinite(b, xs)) || (given && !allFinite(xGiven.data(), xs))) return out;
 
-    // A scaled in its own place; the specified solution is measured and
-    // released before the factorization needs its copy of A.
-    singleThreaded();
-    const int e = scaleExponent(maxAbs(a.data(), nn));
-    for (double& v : a) v = std::ldexp(v, e);
+    progress::setStage("check");
+    const Lu f = factorEquilibrated(a, n);
     const Vec& as = a;
-    double givenError = kInf;
-    if (given) {
-        givenError = backwardErrorOf(as, e, n, xGiven, b, m);
-        Vec().swap(xGiven);
-    }
-    Lu f = factorScaled(as, e, n);
     out.condition = f.condition;
-
-    if (given) {
-        if (givenError <= kPivotingFactor * kUnit) return out;  // passes whatever partial pivoting gives
-    } else if (f.singular || !(f.condition <= kConditionLimit)) {
-        return out;  // the refusal stands: LAPACK finds A singular or nearly so
-    }
     if (f.singular) {
-        out.verdict = Verdict::Singular;
+        // LAPACK meets an exact zero pivot: a result the specified path found
+        // is none; its refusal stands.
+        if (given) out.verdict = Verdict::Singular;
         return out;
     }
-
-    // Partial pivoting: solve (2^e A) Y = 2^eb B, so X = 2^(e - eb) Y.
-    const int eb = b ? scaleExponent(maxAbs(b, xs)) : 0;
-    Vec rhs;
-    if (b) rhs = scaled(b, xs, eb);
-    const Vec Y = solveWith(f, n, b ? &rhs : nullptr, m);
-
-    // Partial pivoting's own backward error matters only where it could excuse
-    // the specified one: beyond kPivotingFactor n u it is taken to be below n u.
-    if (given && givenError <= kPivotingFactor * n * kUnit) {
-        const double ppError = backwardError(as, 0, n, Y.data(), b ? rhs.data() : nullptr, m);
-        if (givenError <= kPivotingFactor * std::max(ppError, kUnit)) return out;
+    if (!given) {
+        // Refused by the absolute threshold: the sound result where the
+        // equilibrated matrix is well conditioned.
+        if (!(f.condition <= kConditionLimit)) return out;
+        Vec x = referenceSolution(f, as, n, b, m);
+        if (x.empty()) return out;
+        out.verdict = Verdict::Rescaled;
+        out.x = std::move(x);
+        return out;
     }
+    // The estimate settles the common case: far within the tolerance.
+    const double xnorm = norm1Rect(xGiven.data(), n, m);
+    if (std::isfinite(xnorm)) {
+        const double est = forwardErrorEstimate(f, as, n, xGiven, b, m);
+        if (est <= systemTolerance(f.condition, xnorm) / 10) return out;
+    }
+    Vec x = referenceSolution(f, as, n, b, m);
+    if (x.empty()) return out;
+    const double refNorm = norm1Rect(x.data(), n, m);
+    for (std::size_t i = 0; i < xs; ++i) xGiven[i] -= x[i];
+    const double err = norm1Rect(xGiven.data(), n, m);
+    if (std::isfinite(refNorm) && err <= systemTolerance(f.condition, refNorm)) return out;
     out.verdict = Verdict::Replace;
-    out.x.resize(xs);
-    for (std::size_t i = 0; i < xs; ++i) out.x[i] = std::ldexp(Y[i], f.e - eb);
+    out.x = std::move(x);
     return out;
 }
 
 DeterminantCheck checkDeterminant(const double* a, int n, double dGiven) {
     DeterminantCheck out;
     if (n <= 0 || !std::isfinite(dGiven) || !allFinite(a, sz(n) * sz(n))) return out;
-    const Lu f = factor(a, n);
+    progress::setStage("check");
+    Vec as(a, a + sz(n) * sz(n));
+    Lu f = factorEquilibrated(as, n);
     out.condition = f.condition;
+    const double log2Rows = log2RowNormProduct(a, n);
     if (f.singular) {
-        // LAPACK meets an exact zero pivot: the determinant is 0.
-        if (dGiven != 0) {
+        // LAPACK meets an exact zero pivot (or a zero row or column): the
+        // determinant is 0, and a specified one plainly apart from it goes.
+        if (dGiven != 0 && (f.zeroLine || std::log2(std::fabs(dGiven)) > std::log2(kPlainRelative) + log2Rows)) {
             out.verdict = Verdict::Replace;
             out.det = 0;
         }
         return out;
     }
-    // The product of the pivots, kept as mantissa and exponent against overflow.
+    // The product of the pivots over the scale factors, kept as mantissa and
+    // exponent against overflow.
     double mant = 1;
     long long ex = 0;
     for (int i = 0; i < n; ++i) {
@@ -306,13 +421,36 @@ DeterminantCheck checkDeterminant(const double* a, int n, double dGiven) {
         mant = std::frexp(mant * f.lu[sz(i) * sz(n) + sz(i)], &e);
         ex += e;
         if (f.ipiv[sz(i)] != i + 1) mant = -mant;
+        ex -= std::ilogb(f.dr[sz(i)]) + std::ilogb(f.dc[sz(i)]);
     }
-    ex -= static_cast<long long>(f.e) * n;
     if (ex > 5000 || ex < -5000) return out;
     const double dRef = std::ldexp(mant, static_cast<int>(ex));
     if (!std::isfinite(dRef)) return out;
-    const double allowed = kBackwardFactor * n * kUnit * std::max(f.condition, 1.0) * std::fabs(dRef);
-    if (std::fabs(dGiven - dRef) <= allowed || dGiven == dRef) return out;
+    if (dGiven == 0) {
+        // Made 0 by the absolute threshold: stays 0 unless the scaled matrix
+        // is well conditioned and the determinant is not negligible against
+        // the product of the row norms.
+        const double log2Ref = std::log2(std::fabs(mant)) + static_cast<double>(ex);
+        if (dRef != 0 && f.condition <= kConditionLimit && log2Ref >= std::log2(kZeroDeterminant) + log2Rows) {
+            out.verdict = Verdict::Rescaled;
+            out.det = dRef;
+        }
+        return out;
+    }
+    // sum |a_ij (A^-1)_ji| >= |trace(A A^-1)| = n: a difference within
+    // kPlainRelative n |det| passes without the inverse.
+    const double diff = std::fabs(dGiven - dRef);
+    if (diff <= kPlainRelative * n * std::fabs(dRef)) return out;
+    // The sensitivity, invariant under the scaling: sum |As_ij (As^-1)_ji|.
+    Vec inv = std::move(f.lu);
+    LAPACKE_dgetri(LAPACK_COL_MAJOR, n, inv.data(), n, f.ipiv.data());
+    progress::poll();
+    // inv is As^-1 row-major: (As^-1)_ji = inv[j n + i].
+    double sens = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) sens += std::fabs(as[sz(i) * sz(n) + sz(j)] * inv[sz(j) * sz(n) + sz(i)]);
+    const double scale = sens * std::fabs(dRef);
+    if (std::isfinite(scale) && diff <= std::max(kPlainRelative, kReferenceFactor * n * kUnit) * scale) return out;
     out.verdict = Verdict::Replace;
     out.det = dRef;
     return out;
@@ -326,6 +464,7 @@ Spectrum spectrum(const double* a, int n) {
     if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
     const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
     Vec as = scaled(a, sz(n) * sz(n), e);
+    const double anorm = std::ldexp(norm1(as.data(), n), -e);
     Vec wr(sz(n)), wi(sz(n)), vl(sz(n) * sz(n)), vr(sz(n) * sz(n)), scale(sz(n)), rconde(sz(n)), rcondv(sz(n));
     lapack_int ilo = 0, ihi = 0;
     double abnrm = 0;
@@ -333,15 +472,16 @@ Spectrum spectrum(const double* a, int n) {
         LAPACKE_dgeevx(LAPACK_ROW_MAJOR, 'B', 'V', 'V', 'E', n, as.data(), n, wr.data(), wi.data(), vl.data(), n,
                        vr.data(), n, &ilo, &ihi, scale.data(), &abnrm, rconde.data(), rcondv.data());
     if (info != 0) return sp;
-    sp.norm = std::ldexp(abnrm, -e);
+    sp.norm = anorm;
+    const double balanced = std::ldexp(abnrm, -e);
     sp.values.resize(sz(n));
     sp.tolerance.resize(sz(n));
     for (int i = 0; i < n; ++i) {
         sp.values[sz(i)] = Complex(std::ldexp(wr[sz(i)], -e), std::ldexp(wi[sz(i)], -e));
         if (!std::isfinite(sp.values[sz(i)].real()) || !std::isfinite(sp.values[sz(i)].imag())) return sp;
-        const double cap = kIsolatedRelative * sp.norm;
-        const double bound = kBackwardFactor * n * kUnit * sp.norm;
-        sp.tolerance[sz(i)] = rconde[sz(i)] > 0 ? std::min(bound / rconde[sz(i)], std::max(cap, bound)) : cap;
+        // LAPACK's own error bound of the eigenvalue: u ||A_balanced|| / s_i.
+        const double bound = rconde[sz(i)] > 0 ? kUnit * balanced / rconde[sz(i)] : kInf;
+        sp.tolerance[sz(i)] = std::max(kPlainRelative * sp.norm, kReferenceFactor * bound);
     }
     sp.valid = true;
     return sp;
@@ -353,17 +493,17 @@ Spectrum quickSpectrum(const double* a, int n) {
     if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
     const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
     Vec as = scaled(a, sz(n) * sz(n), e);
-    const double anorm = norm1(as.data(), n);
+    const double anorm = std::ldexp(norm1(as.data(), n), -e);
     Vec wr(sz(n)), wi(sz(n));
     if (LAPACKE_dgeev(LAPACK_ROW_MAJOR, 'N', 'N', n, as.data(), n, wr.data(), wi.data(), nullptr, n, nullptr, n) != 0)
         return sp;
-    sp.norm = std::ldexp(anorm, -e);
+    sp.norm = anorm;
     for (int i = 0; i < n; ++i) {
         const Complex v(std::ldexp(wr[sz(i)], -e), std::ldexp(wi[sz(i)], -e));
         if (!std::isfinite(v.real()) || !std::isfinite(v.imag())) return sp;
         sp.values.push_back(v);
     }
-    sp.tolerance.assign(sz(n), 2 * kIsolatedRelative * sp.norm);
+    sp.tolerance.assign(sz(n), kPlainRelative * sp.norm);
     sp.valid = true;
     return sp;
 }
@@ -378,10 +518,14 @@ EigenCheck checkEigenvalues(const double* a, int n, const std::vector<Complex>& 
     out.checked = true;
     out.values = quick.values;
     sortForDisplay(out.values);
-    out.keep = !given.empty() && matches(given, quick.values, quick.tolerance);
-    if (!out.keep) return out;
-    const std::vector<double> tight(sz(n), kBackwardFactor * n * kUnit * quick.norm);
-    if (matches(given, quick.values, tight)) return out;
+    if (given.empty()) {
+        out.keep = false;
+        return out;
+    }
+    // Within kPlainRelative ||A|| of the quick look: within the rule whatever
+    // LAPACK's error bounds are.
+    if (matches(given, quick.values, quick.tolerance)) return out;
+    progress::poll();
     const Spectrum full = spectrum(a, n);
     if (!full.valid) return out;
     out.keep = matches(given, full.values, full.tolerance);
@@ -495,19 +639,18 @@ Complex refine(const std::vector<double>& a, Complex z) {
     return z;
 }
 
-// The accepted distance of a root r: kBackwardFactor n^2 u times its condition
-// sum |a_i| |r|^(n-i) / |p'(r)|, capped at kIsolatedRelative for a root apart
-// from the others and at the cube root of kBackwardFactor n u in a cluster,
-// relative to max(1, |r|); at least kBackwardFactor n u max(|r|, floor).
-double rootTolerance(const std::vector<double>& coef, Complex r, bool isolated, double floor) {
+// The accepted distance of a root r: max(kPlainRelative, kReferenceFactor b)
+// times max(1, |r|) in effect, with b(r) = n u sum |a_i| |r|^(n-i) / |p'(r)|
+// the first-order error bound of the root, at most the cube root of n u
+// max(1, |r|) for a root in a cluster.
+double rootTolerance(const std::vector<double>& coef, Complex r, bool isolated) {
     const int n = static_cast<int>(coef.size()) - 1;
-    const double budget = kBackwardFactor * n * kUnit;
     const double scale = std::max(1.0, std::abs(r));
     const Horner h = horner(coef, r);
     const double dp = std::abs(h.dp);
-    double t = dp > 0 ? budget * n * h.absSum / dp : kInf;
-    t = std::min(t, (isolated ? kIsolatedRelative : std::cbrt(budget)) * scale);
-    return std::max(t, budget * std::max(std::abs(r), floor));
+    double bound = dp > 0 ? n * kUnit * h.absSum / dp : kInf;
+    if (!isolated) bound = std::min(bound, std::cbrt(n * kUnit) * scale);
+    return std::max(kPlainRelative * scale, kReferenceFactor * bound);
 }
 
 // |a - b|, quicker than std::abs where nothing overflows.
@@ -534,13 +677,10 @@ bool isolatedAmong(const std::vector<Complex>& roots, std::size_t j) {
 bool enclosed(const std::vector<double>& coef, const std::vector<Complex>& z) {
     const int n = static_cast<int>(coef.size()) - 1;
     if (static_cast<int>(z.size()) != n) return false;
-    const double budget = kBackwardFactor * n * kUnit;
     std::vector<double> radius(z.size());
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (!std::isfinite(z[i].real()) || !std::isfinite(z[i].imag())) return false;
         const Horner h = horner(coef, z[i]);
-        // The root's own backward error first.
-        if (h.absSum > 0 && !(std::abs(h.p) <= budget * h.absSum)) return false;
         const double bound = std::abs(h.p) + 2 * n * kUnit * h.absSum;
         // a_0 prod |z_i - z_j|, and whether another root lies close by.
         const double scale = std::max(1.0, std::abs(z[i]));
@@ -573,25 +713,11 @@ bool enclosed(const std::vector<double>& coef, const std::vector<Complex>& z) {
         } else {
             radius[i] = n * bound / denom;
         }
-        const double dp = std::abs(h.dp);
-        double t = dp > 0 ? budget * n * h.absSum / dp : kInf;
-        t = std::min(t, (isolated ? kIsolatedRelative : std::cbrt(budget)) * scale);
-        t = std::max(t, budget * std::max(std::abs(z[i]), 1.0));
-        if (!(radius[i] <= t)) return false;
+        if (!(radius[i] <= rootTolerance(coef, z[i], isolated))) return false;
     }
     for (std::size_t i = 0; i < z.size(); ++i)
         for (std::size_t j = i + 1; j < z.size(); ++j)
             if (!(dist(z[i], z[j]) > radius[i] + radius[j])) return false;
-    return true;
-}
-
-// Every root's backward error |p(z)| / sum |a_k| |z|^k is at most the budget.
-bool smallBackwardErrors(const std::vector<double>& coef, const std::vector<Complex>& z) {
-    const double budget = kBackwardFactor * (static_cast<double>(coef.size()) - 1) * kUnit;
-    for (const Complex& r : z) {
-        const Horner h = horner(coef, r);
-        if (h.absSum > 0 && !(std::abs(h.p) <= budget * h.absSum)) return false;
-    }
     return true;
 }
 
@@ -639,13 +765,9 @@ RootCheck checkRoots(const std::vector<double>& coef, const std::vector<Complex>
         return out;
     }
 
-    double smallest = 1;
-    for (const Complex& z : roots)
-        if (std::abs(z) > 0) smallest = std::min(smallest, std::abs(z));
     std::vector<double> tol(roots.size());
-    for (std::size_t j = 0; j < roots.size(); ++j)
-        tol[j] = rootTolerance(coef, roots[j], isolatedAmong(roots, j), smallest);
-    out.keep = matches(given, roots, tol) && smallBackwardErrors(coef, given);
+    for (std::size_t j = 0; j < roots.size(); ++j) tol[j] = rootTolerance(coef, roots[j], isolatedAmong(roots, j));
+    out.keep = matches(given, roots, tol);
     return out;
 }
 

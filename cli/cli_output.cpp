@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/messages.h"
+
 namespace velmora::cli {
 
 std::string withEol(std::string_view text, std::string_view eol) {
@@ -155,7 +157,10 @@ std::string renderJson(const std::string& command, const std::vector<NamedText>&
         j["matrix"] = rows;
     else
         j["matrix"] = nullptr;
-    j["messages"] = messages;
+    // Each message with its kind: "error" (no result) or "note" (it comes with the result).
+    j["messages"] = nlohmann::ordered_json::array();
+    for (const auto& m : messages)
+        j["messages"].push_back({{"text", m}, {"kind", msg::kindOf(m) == msg::Kind::Note ? "note" : "error"}});
     std::string out = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return withEol(out, eol);
 }

@@ -40,10 +40,13 @@ namespace velmora::cli {
 
 namespace {
 
+// Before each note on standard error.
+constexpr const char* kNotePrefix = "注意: ";
+
 struct Options {
     std::string command, aFile, bFile, cFile, n, t;
     std::string capacity, sep = "tab", eol, print, format = "text", out, image;
-    bool header = false, help = false, version = false, steps = false;
+    bool header = false, help = false, version = false, steps = false, strict = false;
 };
 
 // The names a command answers to: its control name with and without the
@@ -389,9 +392,13 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     for (const auto& name : print)
         texts.emplace_back(name, name == "A" ? p.textA() : name == "B" ? p.textB() : p.textC());
 
+    // An error means no result (exit 1); a note comes with the result (exit 0,
+    // or 1 with --strict).
     std::vector<std::string> messages;
     for (const auto& m : desk.messages) messages.push_back(m.text);
-    int exit = messages.empty() ? 0 : 1;
+    int exit = 0;
+    for (const auto& m : messages)
+        if (msg::kindOf(m) == msg::Kind::Error || o.strict) exit = 1;
 
     // Stopped by Ctrl+C: nothing is written. Once writing begins, it finishes.
     if (interrupted) {
@@ -441,7 +448,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         out << shown;
         out.flush();
     }
-    for (const auto& m : messages) err << m << "\n";
+    for (const auto& m : messages) err << (msg::kindOf(m) == msg::Kind::Note ? kNotePrefix : "") << m << "\n";
     if (capacity.first > 0 && capacityMessage(desk.messages)) err << "velmora-cli: " << msg::kCliCapacityHint << "\n";
     if (isGraphCommand(entry) && o.image.empty() && texts.empty() && exit == 0) {
         err << "velmora-cli: " << msg::kCliGraphHint << "\n";
@@ -490,6 +497,7 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"messages\"}。\n"
       << "                        fraction は分数で列をそろえた表、latex は bmatrix、markdown は表\n"
       << "  --steps               gauss, inv, axb の消去の手順 (行の基本変形の一覧) を結果の代わりに書きます\n"
+      << "  --strict              注意のメッセージでも終了コードを 1 にします\n"
       << "  --eol lf|crlf         行末 (既定: lf。最後の行にも付けます)\n"
       << "  --out FILE            結果を標準出力ではなく FILE に保存します。アプリケーションの保存と同じく、\n"
       << "                        書き終えてから置き換えます (行末は CR LF)\n"
@@ -521,8 +529,8 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "  " << P << " mean --sep comma --header -a data.csv --format json\n"
       << "  " << P << " graphab -a x.txt -b y.txt --image graph.svg\n\n"
       << "終了コード:\n"
-      << "  0  完了\n"
-      << "  1  コマンドがメッセージを出した (メッセージは標準エラー出力)\n"
+      << "  0  完了 (結果を置き換えたり補ったりする注意は「注意: 」を付けて標準エラー出力)\n"
+      << "  1  コマンドが結果を出せなかった (エラーのメッセージは標準エラー出力)。--strict では注意のときも 1\n"
       << "  2  使い方の誤り、またはファイルの誤り (理由を標準エラー出力に 1 行)\n"
       << "  130  Ctrl+C でコマンドを中断した (結果は書かない)\n";
     return h.str();
@@ -548,6 +556,7 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
     app.add_option("--print", o.print);
     app.add_option("--format", o.format);
     app.add_flag("--steps", o.steps);
+    app.add_flag("--strict", o.strict);
     app.add_option("--out", o.out);
     app.add_option("--image", o.image);
     try {

@@ -41,6 +41,7 @@ constexpr Option kOptions[] = {
     {"--print", "A B C A,B A,C B,C A,B,C"},
     {"--format", "text json csv fraction latex markdown"},
     {"--steps", ""},
+    {"--strict", ""},
     {"--out", "FILE"},
     {"--image", "IMAGE"},
     {"--version", ""},

@@ -16,6 +16,7 @@
 
 #include "commands/register_all.h"
 #include "core/layout.h"
+#include "core/messages.h"
 #include "files/listing.h"
 
 namespace velmora {
@@ -238,7 +239,10 @@ json stateOf(const Program& p, const HeadlessDesk& desk, HeadlessDesk* owned, st
     json out;
     json messages = json::array();
     for (const auto& m : desk.messages) {
-        json box = {{"text", m.text}, {"title", m.title}, {"icon", m.icon == Icon::Exclamation ? "exclamation" : "none"}};
+        json box = {{"text", m.text},
+                    {"title", m.title},
+                    {"icon", m.icon == Icon::Exclamation ? "exclamation" : "none"},
+                    {"kind", msg::kindOf(m.text) == msg::Kind::Note ? "note" : "error"}};
         if (!m.details.empty()) box["details"] = m.details;  // why an internal error appeared
         messages.push_back(std::move(box));
     }

@@ -1,5 +1,7 @@
 #include "core/mattext.h"
 
+#include "core/progress.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -234,7 +236,9 @@ std::string matText(const Store& store, int r0, int r1, int c0, int c1, bool ope
         if (!store.holds(c1, r1)) throw StoreRangeError(store.name(), c1, r1);
         out.reserve(static_cast<std::size_t>(r1 - r0 + 1) * (static_cast<std::size_t>(c1 - c0 + 1) * 24 + 2));
     }
+    progress::setStage("format");
     for (int i = r0; i <= r1; ++i) {
+        progress::poll(i - r0, r1 - r0 + 1);
         if (c1 >= c0) {
             const double* row = store.row(i);
             for (int j = c0; j <= c1; ++j) {

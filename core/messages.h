@@ -2,6 +2,8 @@
 // Every message text of the program, in one place, so commands, tests and the
 // help document use the same words.
 
+#include <string_view>
+
 namespace velmora::msg {
 
 // Matrix text readers
@@ -138,6 +140,9 @@ inline constexpr const char* kCheckEigenvectorSvd =
     "消去法では精度が足りないため、固有ベクトルは特異値分解で求めました。";
 inline constexpr const char* kCheckPivoting =
     "ピボット選択なしの消去では精度が足りないため、部分ピボット選択で計算し直しました。";
+inline constexpr const char* kCheckScaled = "要素の大きさが極端なため、行と列の尺度をそろえて計算し直しました。";
+// The C text of the eigenvalue command when the equation cannot be expanded
+inline constexpr const char* kEigenEquationTooLarge = "固有方程式の係数が数値の範囲を超えるため、表示できません。";
 inline constexpr const char* kIllConditionedHead = "行列の条件数が非常に大きいため (約 ";
 inline constexpr const char* kIllConditionedTail = ")、結果の精度は保証できません。";
 
@@ -174,27 +179,148 @@ inline constexpr const char* kStepsChanged =
 // The program's name: the main window's caption and the title of its message boxes
 inline constexpr const char* kTitle = "Velmora";
 
-// The whole catalogue, every message above once, for the checks that the help
-// document explains them all. A new message goes into this list too.
-inline constexpr const char* kAll[] = {
-    kEnlargeA, kEnlargeB, kEnlargeC, kNonFinite, kStoreTooSmall, kOutOfMemory, kInternal, kShapeInvalid,
-    kMatrixAInvalid, kNotSquare, kShapeBC, kGaussNoData, kGaussCmdNoData, kNoInverse, kAxbNoInverse,
-    kAxbUndefined, kAxbNoSolution, kAbaNoInverse, kSumUndefined, kDiffUndefined, kProductUndefined, kPowerBadN,
-    kPowerBadA, kPowerNotSquare, kHermiteShape, kGramUndefined, kZeroVector, kStatNoProduct, kStatNoVariation,
-    kStatEnterValues, kZeroSpectrum, kFlucTooFew, kFlucFlat, kPolyEquationInvalid, kPolyNoConvergence,
-    kPolyZeroDenominator, kPolyEquationInput, kEigenNoEquation, kEigenPoorTail, kGraphSize, kGraphSizeA,
-    kGraphSizeB, kGraphSizeAB, kGraphNoVarianceA, kGraphNoVarianceB, kGraphSaveFailed, kFileError, kLoadTitle,
-    kSaveTitle, kMemBadSize, kMemNoRoom, kMemSizeOutOfRange, kCliUsageHint, kCliBadCommandLine, kCliNoCommand,
-    kCliUnknownCommand, kCliDidYouMean, kCliStdinTwice, kCliCannotRead, kCliNamedPipe, kCliNotRegular,
-    kCliTooLarge, kCliBinary, kCliBadSep, kCliBadEol, kCliBadFormat, kCliBadPrint, kCliBadCapacity, kCliNoRoom,
-    kCliNoData, kCliRagged, kCliNotNumber, kCliHeaderHint, kCliEmptyValue, kCliValueRange, kCliOpenQuote,
-    kCliWarnJoined, kCliBlank, kCliComma, kCliFullWidth, kCliAutoSep, kCliAutoHeader, kCliNeedsB,
-    kCliGraphHint, kCliImageNotGraph, kCliImageType, kCliPngNeedsQt, kCliPngFailed, kCliCannotWrite,
-    kCliOutEol, kCliCapacityHint, kCliNotWritten, kCheckEigenQr, kCheckBairstow, kCheckEigenvectorSvd,
-    kCheckPivoting, kIllConditionedHead, kIllConditionedTail, kDropOneFile, kDropFolder, kDropNotMat,
-    kProgressHead, kProgressTail, kProgressCancel, kCliInterrupted, kMenuFractions, kMenuCopyLatex,
-    kMenuCopyMarkdown, kMenuCopyCsv, kMenuSteps, kReportEmpty, kReportTooLargeHead, kReportTooLargeTail,
-    kReportUnknownFormat, kReportTextCells, kStepsNone, kStepsChanged, kTitle
+// What a text of the catalogue is to the user.
+enum class Kind {
+    Error,  // the command produced no result: a refusal, a failure
+    Note,   // a result was produced, and the note replaces or qualifies it
+    Text,   // no message of its own: a title, a caption, a hint, a piece of a message
 };
+
+struct Entry {
+    const char* name;  // the constant's name above
+    Kind kind;
+    const char* text;
+};
+
+// The whole catalogue, every text above once with its name and kind, for the
+// checks that the help document explains them all and for the surfaces that
+// show a note differently from an error. A new text goes into this table too.
+inline constexpr Entry kCatalogue[] = {
+    {"kEnlargeA", Kind::Error, kEnlargeA},
+    {"kEnlargeB", Kind::Error, kEnlargeB},
+    {"kEnlargeC", Kind::Error, kEnlargeC},
+    {"kNonFinite", Kind::Error, kNonFinite},
+    {"kStoreTooSmall", Kind::Error, kStoreTooSmall},
+    {"kOutOfMemory", Kind::Error, kOutOfMemory},
+    {"kInternal", Kind::Error, kInternal},
+    {"kShapeInvalid", Kind::Error, kShapeInvalid},
+    {"kMatrixAInvalid", Kind::Error, kMatrixAInvalid},
+    {"kNotSquare", Kind::Error, kNotSquare},
+    {"kShapeBC", Kind::Error, kShapeBC},
+    {"kGaussNoData", Kind::Error, kGaussNoData},
+    {"kGaussCmdNoData", Kind::Error, kGaussCmdNoData},
+    {"kNoInverse", Kind::Error, kNoInverse},
+    {"kAxbNoInverse", Kind::Error, kAxbNoInverse},
+    {"kAxbUndefined", Kind::Error, kAxbUndefined},
+    {"kAxbNoSolution", Kind::Error, kAxbNoSolution},
+    {"kAbaNoInverse", Kind::Error, kAbaNoInverse},
+    {"kSumUndefined", Kind::Error, kSumUndefined},
+    {"kDiffUndefined", Kind::Error, kDiffUndefined},
+    {"kProductUndefined", Kind::Error, kProductUndefined},
+    {"kPowerBadN", Kind::Error, kPowerBadN},
+    {"kPowerBadA", Kind::Error, kPowerBadA},
+    {"kPowerNotSquare", Kind::Error, kPowerNotSquare},
+    {"kHermiteShape", Kind::Error, kHermiteShape},
+    {"kGramUndefined", Kind::Error, kGramUndefined},
+    {"kZeroVector", Kind::Error, kZeroVector},
+    {"kStatNoProduct", Kind::Error, kStatNoProduct},
+    {"kStatNoVariation", Kind::Error, kStatNoVariation},
+    {"kStatEnterValues", Kind::Error, kStatEnterValues},
+    {"kZeroSpectrum", Kind::Error, kZeroSpectrum},
+    {"kFlucTooFew", Kind::Error, kFlucTooFew},
+    {"kFlucFlat", Kind::Error, kFlucFlat},
+    {"kPolyEquationInvalid", Kind::Error, kPolyEquationInvalid},
+    {"kPolyNoConvergence", Kind::Error, kPolyNoConvergence},
+    {"kPolyZeroDenominator", Kind::Error, kPolyZeroDenominator},
+    {"kPolyEquationInput", Kind::Error, kPolyEquationInput},
+    {"kEigenNoEquation", Kind::Error, kEigenNoEquation},
+    {"kEigenPoorTail", Kind::Text, kEigenPoorTail},
+    {"kGraphSize", Kind::Error, kGraphSize},
+    {"kGraphSizeA", Kind::Error, kGraphSizeA},
+    {"kGraphSizeB", Kind::Error, kGraphSizeB},
+    {"kGraphSizeAB", Kind::Error, kGraphSizeAB},
+    {"kGraphNoVarianceA", Kind::Error, kGraphNoVarianceA},
+    {"kGraphNoVarianceB", Kind::Error, kGraphNoVarianceB},
+    {"kGraphSaveFailed", Kind::Error, kGraphSaveFailed},
+    {"kFileError", Kind::Error, kFileError},
+    {"kLoadTitle", Kind::Text, kLoadTitle},
+    {"kSaveTitle", Kind::Text, kSaveTitle},
+    {"kMemBadSize", Kind::Error, kMemBadSize},
+    {"kMemNoRoom", Kind::Error, kMemNoRoom},
+    {"kMemSizeOutOfRange", Kind::Text, kMemSizeOutOfRange},
+    {"kCliUsageHint", Kind::Text, kCliUsageHint},
+    {"kCliBadCommandLine", Kind::Error, kCliBadCommandLine},
+    {"kCliNoCommand", Kind::Error, kCliNoCommand},
+    {"kCliUnknownCommand", Kind::Error, kCliUnknownCommand},
+    {"kCliDidYouMean", Kind::Text, kCliDidYouMean},
+    {"kCliStdinTwice", Kind::Error, kCliStdinTwice},
+    {"kCliCannotRead", Kind::Error, kCliCannotRead},
+    {"kCliNamedPipe", Kind::Error, kCliNamedPipe},
+    {"kCliNotRegular", Kind::Error, kCliNotRegular},
+    {"kCliTooLarge", Kind::Error, kCliTooLarge},
+    {"kCliBinary", Kind::Error, kCliBinary},
+    {"kCliBadSep", Kind::Error, kCliBadSep},
+    {"kCliBadEol", Kind::Error, kCliBadEol},
+    {"kCliBadFormat", Kind::Error, kCliBadFormat},
+    {"kCliBadPrint", Kind::Error, kCliBadPrint},
+    {"kCliBadCapacity", Kind::Error, kCliBadCapacity},
+    {"kCliNoRoom", Kind::Error, kCliNoRoom},
+    {"kCliNoData", Kind::Error, kCliNoData},
+    {"kCliRagged", Kind::Error, kCliRagged},
+    {"kCliNotNumber", Kind::Error, kCliNotNumber},
+    {"kCliHeaderHint", Kind::Text, kCliHeaderHint},
+    {"kCliEmptyValue", Kind::Error, kCliEmptyValue},
+    {"kCliValueRange", Kind::Error, kCliValueRange},
+    {"kCliOpenQuote", Kind::Error, kCliOpenQuote},
+    {"kCliWarnJoined", Kind::Note, kCliWarnJoined},
+    {"kCliBlank", Kind::Text, kCliBlank},
+    {"kCliComma", Kind::Text, kCliComma},
+    {"kCliFullWidth", Kind::Text, kCliFullWidth},
+    {"kCliAutoSep", Kind::Note, kCliAutoSep},
+    {"kCliAutoHeader", Kind::Note, kCliAutoHeader},
+    {"kCliNeedsB", Kind::Error, kCliNeedsB},
+    {"kCliGraphHint", Kind::Text, kCliGraphHint},
+    {"kCliImageNotGraph", Kind::Error, kCliImageNotGraph},
+    {"kCliImageType", Kind::Error, kCliImageType},
+    {"kCliPngNeedsQt", Kind::Error, kCliPngNeedsQt},
+    {"kCliPngFailed", Kind::Error, kCliPngFailed},
+    {"kCliCannotWrite", Kind::Error, kCliCannotWrite},
+    {"kCliOutEol", Kind::Error, kCliOutEol},
+    {"kCliCapacityHint", Kind::Text, kCliCapacityHint},
+    {"kCliNotWritten", Kind::Error, kCliNotWritten},
+    {"kCheckEigenQr", Kind::Note, kCheckEigenQr},
+    {"kCheckBairstow", Kind::Note, kCheckBairstow},
+    {"kCheckEigenvectorSvd", Kind::Note, kCheckEigenvectorSvd},
+    {"kCheckPivoting", Kind::Note, kCheckPivoting},
+    {"kCheckScaled", Kind::Note, kCheckScaled},
+    {"kEigenEquationTooLarge", Kind::Note, kEigenEquationTooLarge},
+    {"kIllConditionedHead", Kind::Note, kIllConditionedHead},
+    {"kIllConditionedTail", Kind::Text, kIllConditionedTail},
+    {"kDropOneFile", Kind::Error, kDropOneFile},
+    {"kDropFolder", Kind::Error, kDropFolder},
+    {"kDropNotMat", Kind::Error, kDropNotMat},
+    {"kProgressHead", Kind::Text, kProgressHead},
+    {"kProgressTail", Kind::Text, kProgressTail},
+    {"kProgressCancel", Kind::Text, kProgressCancel},
+    {"kCliInterrupted", Kind::Error, kCliInterrupted},
+    {"kMenuFractions", Kind::Text, kMenuFractions},
+    {"kMenuCopyLatex", Kind::Text, kMenuCopyLatex},
+    {"kMenuCopyMarkdown", Kind::Text, kMenuCopyMarkdown},
+    {"kMenuCopyCsv", Kind::Text, kMenuCopyCsv},
+    {"kMenuSteps", Kind::Text, kMenuSteps},
+    {"kReportEmpty", Kind::Error, kReportEmpty},
+    {"kReportTooLargeHead", Kind::Text, kReportTooLargeHead},
+    {"kReportTooLargeTail", Kind::Text, kReportTooLargeTail},
+    {"kReportUnknownFormat", Kind::Error, kReportUnknownFormat},
+    {"kReportTextCells", Kind::Note, kReportTextCells},
+    {"kStepsNone", Kind::Error, kStepsNone},
+    {"kStepsChanged", Kind::Note, kStepsChanged},
+    {"kTitle", Kind::Text, kTitle},
+};
+
+// The kind of a message as shown: a text of the catalogue, or one that begins
+// with a note's text (the condition warning: head, estimate, tail). Anything
+// else is an error.
+Kind kindOf(std::string_view text);
 
 }  // namespace velmora::msg

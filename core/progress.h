@@ -45,6 +45,9 @@ struct State {
     long countdown = 1;  // polls left before the clock is read
     long stride = 1;     // polls between clock reads, adapted to the loop's pace
     double fraction = -1;
+    // The phase the command is in ("eliminate", "check", "recompute",
+    // "format"), for whoever watches; nullptr when not named.
+    const char* stage = nullptr;
     Clock::time_point start, lastRead, lastReport;
 };
 
@@ -72,6 +75,9 @@ inline void poll(long long done, long long total) {
         slowPoll();
     }
 }
+
+// Names the phase the running command enters (a string literal).
+inline void setStage(const char* name) { tl.stage = name; }
 
 // Watches one command on this thread: polls report to sink (nullptr: to
 // nothing) until the scope ends, then the previous state is back.

@@ -43,4 +43,17 @@ void warnIfIllConditioned(Program& p, double condition) {
     if (checks::illConditioned(condition)) p.message(conditionWarning(condition));
 }
 
+const char* replacedMessage(checks::Verdict v) {
+    switch (v) {
+        case checks::Verdict::Replace: return msg::kCheckPivoting;
+        case checks::Verdict::Rescaled: return msg::kCheckScaled;
+        default: return nullptr;
+    }
+}
+
+void noteCheck(Program& p, const checks::SystemCheck& c) {
+    if (const char* m = replacedMessage(c.verdict)) p.message(m);
+    warnIfIllConditioned(p, c.condition);
+}
+
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/checks.h"
 #include "core/store.h"
 
 namespace velmora {
@@ -22,5 +23,10 @@ void putBlock(Store& s, int rows, int c0, int cols, const std::vector<double>& v
 std::string conditionWarning(double condition);
 // Shows that warning when the condition number calls for it.
 void warnIfIllConditioned(Program& p, double condition);
+// The notes of a checked linear system or inverse: the message of a replaced
+// result, then the condition warning.
+void noteCheck(Program& p, const checks::SystemCheck& c);
+// The message of a replaced result: kCheckPivoting, kCheckScaled or none.
+const char* replacedMessage(checks::Verdict v);
 
 }  // namespace velmora

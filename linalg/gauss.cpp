@@ -195,6 +195,7 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
     if (rows <= 0) return true;
     Store& A = ws.MatA;
     A.require(cols, rows);
+    progress::setStage("eliminate");
     std::vector<double*> R(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) R[r] = A.row(r);
     const double eps = ws.eps;

@@ -50,7 +50,10 @@ struct CheckedInverse {
     bool inverted = false;
     checks::SystemCheck c;
     bool refused() const {
-        return c.verdict == checks::Verdict::Singular || (!inverted && c.verdict != checks::Verdict::Replace);
+        return c.verdict == checks::Verdict::Singular || (!inverted && !replaced());
+    }
+    bool replaced() const {
+        return c.verdict == checks::Verdict::Replace || c.verdict == checks::Verdict::Rescaled;
     }
 };
 
@@ -63,7 +66,7 @@ CheckedInverse invertChecked(Workspace& ws, int n) {
     if (check)
         r.c = checks::checkSystem(std::move(a), n, nullptr, n,
                                   r.inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>());
-    if (!r.refused() && r.c.verdict == checks::Verdict::Replace) putBlock(ws.MatA, n, n, n, r.c.x);
+    if (!r.refused() && r.replaced()) putBlock(ws.MatA, n, n, n, r.c.x);
     std::vector<double>().swap(r.c.x);  // in MatA now; not held while the text is written
     return r;
 }
@@ -84,8 +87,7 @@ void inverseClick(Program& p, int) {
         return;
     }
     p.setTextB(matText(ws.MatA, 0, n - 1, n, 2 * n - 1));
-    if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
-    warnIfIllConditioned(p, c.condition);
+    noteCheck(p, c);
 }
 
 void axbClick(Program& p, int) {
@@ -116,17 +118,17 @@ void axbClick(Program& p, int) {
     checks::SystemCheck c;
     if (check)
         c = checks::checkSystem(std::move(a), n, b.data(), m, solved ? copyBlock(A, n, n, m) : std::vector<double>());
-    if (c.verdict == checks::Verdict::Singular || (!solved && c.verdict != checks::Verdict::Replace)) {
+    const bool replaced = c.verdict == checks::Verdict::Replace || c.verdict == checks::Verdict::Rescaled;
+    if (c.verdict == checks::Verdict::Singular || (!solved && !replaced)) {
         p.message(msg::kAxbNoSolution);
         return;
     }
-    if (c.verdict == checks::Verdict::Replace) putBlock(A, n, n, m, c.x);
+    if (replaced) putBlock(A, n, n, m, c.x);
     std::vector<double>().swap(c.x);
     // rowB = n >= 1, so B has at least one column.
     p.setTextC(matText(A, 0, n - 1, n, n + m - 1));
     p.showForm("frmC");
-    if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
-    warnIfIllConditioned(p, c.condition);
+    noteCheck(p, c);
 }
 
 void abaClick(Program& p, int) {
@@ -154,8 +156,7 @@ void abaClick(Program& p, int) {
     multiplyInto(ws.MatA, n, ws.MatC, ws.MatB, n, n, n);  // R = A^-1 P
     p.setTextC(matText(ws.MatB, 0, n - 1, 0, n - 1));
     p.showForm("frmC");
-    if (c.verdict == checks::Verdict::Replace) p.message(msg::kCheckPivoting);
-    warnIfIllConditioned(p, c.condition);
+    noteCheck(p, c);
 }
 
 }  // namespace velmora

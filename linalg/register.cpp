@@ -43,11 +43,9 @@ void detClick(Program& p, int) {
     const double d = det(p);
     checks::DeterminantCheck c;
     if (check) c = checks::checkDeterminant(a.data(), n, d);
-    // A determinant below the command's own zero threshold counts as 0.
-    if (c.verdict == checks::Verdict::Replace && d == 0 && std::fabs(c.det) < ws.eps) c.verdict = checks::Verdict::Keep;
-    const bool replaced = c.verdict == checks::Verdict::Replace;
-    p.setTextB(numText(replaced ? c.det : d));
-    if (replaced) p.message(msg::kCheckPivoting);
+    const char* note = replacedMessage(c.verdict);
+    p.setTextB(numText(note ? c.det : d));
+    if (note) p.message(note);
     warnIfIllConditioned(p, c.condition);
 }
 

@@ -212,11 +212,12 @@ void eigenValueClick(Program& p, int) {
         const checks::EigenCheck c = checks::checkEigenvalues(original.data(), N, found, quick);
         if (c.checked && !c.keep) {
             const std::vector<checks::Complex>& values = c.values;
-            // The equation expanded from the eigenvalues, over real factors.
+            // The equation expanded from the eigenvalues, over real factors;
+            // beyond the number range, the line says so in its place.
             const std::vector<double> coef = checks::expand(values, s);
-            if (coef.empty()) throw NonFiniteError();
             p.setTextC("");
-            p.showC(characteristicText(N, s, coef.data() + 1) + "\r\n\r\n");
+            p.showC(coef.empty() ? std::string("行列 A の固有方程式\r\n") + msg::kEigenEquationTooLarge + "\r\n\r\n"
+                                 : characteristicText(N, s, coef.data() + 1) + "\r\n\r\n");
             setTableRoots(ws, values);
             p.setTextB(rootText(ws, N));
             p.message(msg::kCheckEigenQr);

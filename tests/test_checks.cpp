@@ -147,25 +147,6 @@ double multisetDistance(std::vector<Complex> a, std::vector<Complex> b) {
     return worst;
 }
 
-Matrix multiply(const Matrix& a, const Matrix& b) {
-    Matrix c(a.size(), std::vector<double>(b[0].size(), 0.0));
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t k = 0; k < b.size(); ++k)
-            for (std::size_t j = 0; j < b[0].size(); ++j) c[i][j] += a[i][k] * b[k][j];
-    return c;
-}
-
-double identityResidual(const Matrix& a, const Matrix& x) {
-    const Matrix p = multiply(a, x);
-    double worst = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        double row = 0;
-        for (std::size_t j = 0; j < p.size(); ++j) row += std::fabs(p[i][j] - (i == j ? 1 : 0));
-        worst = std::max(worst, row);
-    }
-    return worst;
-}
-
 // Columns of the eigenvector blocks of the C text: (lambda, vector).
 std::vector<std::pair<double, std::vector<double>>> eigenvectorColumns(const std::string& c, int n) {
     std::vector<std::pair<double, std::vector<double>>> out;
@@ -214,7 +195,7 @@ TEST(Checks, FailingCasesGetTheSoundResult) {
         Desktop d;
         d.setA("1E-11\t0\r\n0\t1E-11");
         d.click("frmMain.cmdInverse");
-        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckPivoting});
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckScaled});
         EXPECT_EQ(d.B(), " 100000000000\t 0\r\n 0\t 100000000000\r\n");
     }
     {
@@ -223,7 +204,7 @@ TEST(Checks, FailingCasesGetTheSoundResult) {
         d.setA("1E-11\t0\r\n0\t1E-11");
         d.setB("1\r\n2");
         d.click("frmMain.cmdAXB");
-        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckPivoting});
+        EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kCheckScaled});
         EXPECT_EQ(d.C(), " 100000000000\r\n 200000000000\r\n");
         d.setB("1\t2\r\n3\t4");
         d.click("frmMain.cmdABA");
@@ -342,7 +323,11 @@ TEST(Checks, FailingCasesGetTheSoundResult) {
     }
 }
 
-TEST(Checks, HilbertMatricesGetPartialPivotingAndTheWarning) {
+// Hilbert 10: the specified inverse is plainly wrong even against LAPACK's
+// own error bound, and is replaced. Hilbert 12: no method gets a digit right
+// (condition number about 1.7E+16), so nothing is plainly wrong and the
+// specified bits stand. Both end with the condition warning.
+TEST(Checks, HilbertMatricesEndWithTheWarning) {
     for (int n : {10, 12}) {
         SCOPED_TRACE(n);
         const Matrix h = hilbert(n);
@@ -350,9 +335,19 @@ TEST(Checks, HilbertMatricesGetPartialPivotingAndTheWarning) {
         d.setA(textOf(h));
         d.click("frmMain.cmdInverse");
         const auto m = d.messages();
-        ASSERT_EQ(m.size(), 2u);
-        EXPECT_EQ(m[0], msg::kCheckPivoting);
-        EXPECT_EQ(m[1].rfind(msg::kIllConditionedHead, 0), 0u);
+        ASSERT_EQ(m.size(), n == 10 ? 2u : 1u);
+        if (n == 10) {
+            EXPECT_EQ(m[0], msg::kCheckPivoting);
+        }
+        EXPECT_EQ(m.back().rfind(msg::kIllConditionedHead, 0), 0u);
+        Desktop plain;
+        plain.ws.checkResults = false;
+        plain.setA(textOf(h));
+        plain.click("frmMain.cmdInverse");
+        if (n == 12) {
+            EXPECT_EQ(d.B(), plain.B());
+            continue;
+        }
         // As accurate as LAPACK's partial pivoting (dgesv of the identity), both
         // measured against the exact inverse, whose entries are integers.
         std::vector<double> lu = flat(h), x(static_cast<std::size_t>(n * n), 0.0);
@@ -378,14 +373,9 @@ TEST(Checks, HilbertMatricesGetPartialPivotingAndTheWarning) {
             }
         EXPECT_LE(errShown, 10 * errLapack + 1e-12) << errLapack;
         // The specified elimination alone is far off.
-        Desktop plain;
-        plain.ws.checkResults = false;
-        plain.setA(textOf(h));
-        plain.click("frmMain.cmdInverse");
         const Matrix given = parse(plain.B());
-        if (given.size() == static_cast<std::size_t>(n)) {
-            EXPECT_GT(std::fabs(given[0][0] - shown[0][0]), 1e-3 * std::fabs(shown[0][0]));
-        }
+        ASSERT_EQ(given.size(), static_cast<std::size_t>(n));
+        EXPECT_GT(std::fabs(given[0][0] - shown[0][0]), 1e-3 * std::fabs(shown[0][0]));
     }
 }
 
@@ -420,7 +410,7 @@ TEST(Checks, PassingCasesKeepTheirBits) {
         {"determinant", "cmdDet", "1\t2\r\n3\t4", "", "B", "-2"},
         {"determinant with an exchange", "cmdDet", "0\t1\r\n1\t0", "", "B", "-1"},
         {"singular determinant", "cmdDet", "1\t2\r\n2\t4", "", "B", " 0"},
-        {"determinant below the threshold", "cmdDet", "1E-16", "", "B", " 0"},
+        {"determinant of a singular matrix with tiny entries", "cmdDet", "1E-16\t2E-16\r\n2E-16\t4E-16", "", "B", " 0"},
         {"cubic", "cmdAEq", "1\t-6\t11\t-6", "", "B", " 2\t 0\r\n 1\t 0\r\n 3\t 0\r\n\r\n"},
         {"double root", "cmdAEq", "1\t-2\t1", "", "B", " 1\t 0\r\n 1\t 0\r\n\r\n"},
         {"cube roots of unity", "cmdAEq", "1\t0\t0\t-1", "", "B",
@@ -584,20 +574,20 @@ TEST(ChecksProperties, SymmetricIntegerEigenvaluesAndEigenvectors) {
         std::vector<double> ref = symmetricEigenvalues(a);
         const std::vector<Complex> shown = rootList(d.B());
         ASSERT_EQ(shown.size(), ref.size());
-        double maxAbs = 0;
-        for (double x : ref) maxAbs = std::max(maxAbs, std::fabs(x));
-        std::vector<Complex> refC(ref.begin(), ref.end());
-        EXPECT_LE(multisetDistance(shown, refC), 1e-9 * maxAbs);
-
-        d.click("frmMain.cmdEigenVector");
-        const auto cols = eigenvectorColumns(d.C(), n);
-        EXPECT_GE(static_cast<int>(cols.size()), n);
         double anorm = 0;
         for (const auto& row : a) {
             double s = 0;
             for (double x : row) s += std::fabs(x);
             anorm = std::max(anorm, s);
         }
+        // Symmetric: every eigenvalue is perfectly conditioned, so the rule
+        // allows kPlainRelative ||A||_1 (and LAPACK's own error on top).
+        std::vector<Complex> refC(ref.begin(), ref.end());
+        EXPECT_LE(multisetDistance(shown, refC), 1.01e-8 * anorm);
+
+        d.click("frmMain.cmdEigenVector");
+        const auto cols = eigenvectorColumns(d.C(), n);
+        EXPECT_GE(static_cast<int>(cols.size()), n);
         for (const auto& [lambda, v] : cols) {
             double res = 0, vnorm = 0;
             for (int i = 0; i < n; ++i) {
@@ -654,6 +644,8 @@ TEST(ChecksProperties, IntegerPolynomialRoots) {
     }
 }
 
+// The shown inverse is within the rule of LAPACK's: a forward error of at
+// most max(1E-8, 100 u cond) times the inverse's norm (and LAPACK's own error).
 TEST(ChecksProperties, Inverse200) {
     std::mt19937_64 rng(200);
     for (int rep = 0; rep < (kSanitized ? 1 : 3); ++rep) {
@@ -663,7 +655,25 @@ TEST(ChecksProperties, Inverse200) {
         d.click("frmMain.cmdInverse");
         const Matrix x = parse(d.B());
         ASSERT_EQ(x.size(), 200u);
-        EXPECT_LE(identityResidual(a, x), 1e-12 * 200);
+        const int n = 200;
+        std::vector<double> lu = flat(a), ref(static_cast<std::size_t>(n * n), 0.0);
+        std::vector<lapack_int> ipiv(n);
+        for (int i = 0; i < n; ++i) ref[i * n + i] = 1;
+        ASSERT_EQ(LAPACKE_dgesv(LAPACK_ROW_MAJOR, n, n, lu.data(), n, ipiv.data(), ref.data(), n), 0);
+        double err = 0, norm = 0, anorm = 0;
+        for (int j = 0; j < n; ++j) {
+            double e = 0, s = 0, c = 0;
+            for (int i = 0; i < n; ++i) {
+                e += std::fabs(x[i][j] - ref[i * n + j]);
+                s += std::fabs(ref[i * n + j]);
+                c += std::fabs(a[i][j]);
+            }
+            err = std::max(err, e);
+            norm = std::max(norm, s);
+            anorm = std::max(anorm, c);
+        }
+        const double cond = anorm * norm;
+        EXPECT_LE(err, 2 * std::max(1e-8, 100 * checks::kUnit * cond) * norm);
     }
 }
 
@@ -696,7 +706,7 @@ TEST(Checks, TheCheckOnConsumedCopiesDecidesAsTheCheckOnBorrowedOnes) {
     } cases[] = {
         {"a sound inverse", a3, 3, nullptr, 3, inv3, Verdict::Keep, nullptr},
         {"a wrong inverse", a3, 3, nullptr, 3, wrongInv3, Verdict::Replace, &inv3},
-        {"a refused regular matrix", a3, 3, nullptr, 3, {}, Verdict::Replace, &inv3},
+        {"a refused regular matrix", a3, 3, nullptr, 3, {}, Verdict::Rescaled, &inv3},
         {"a sound solution", a3, 3, &b32, 2, x32, Verdict::Keep, nullptr},
         {"a wrong solution", a3, 3, &b32, 2, wrongX32, Verdict::Replace, &x32},
         {"a refused singular matrix", singular, 2, nullptr, 2, {}, Verdict::Keep, nullptr},
@@ -723,4 +733,185 @@ TEST(Checks, TheCheckOnConsumedCopiesDecidesAsTheCheckOnBorrowedOnes) {
     EXPECT_THROW(checks::checkSystem(std::vector<double>(5, 1.0), 2, nullptr, 2, {}), std::invalid_argument);
     EXPECT_THROW(checks::checkSystem(std::vector<double>(a3), 3, nullptr, 3, std::vector<double>(4, 1.0)),
                  std::invalid_argument);
+}
+
+// ------------------------------------------------------------- the rule
+
+// Where the absolute thresholds call a well-scaled-after-all matrix singular or
+// its determinant 0: the sound result with the scaling note, and the
+// condition warning only from the equilibrated condition number.
+TEST(Checks, ZeroTestsRespectScale) {
+    struct Case {
+        const char* name;
+        const char* control;
+        const char* a;
+        const char* b;
+        const char* target;  // "B" or "C"
+        const char* expected;
+        std::vector<std::string> messages;
+    };
+    const std::vector<std::string> scaled{msg::kCheckScaled};
+    const Case cases[] = {
+        {"1E-16 I3", "cmdDet", "1E-16\t0\t0\r\n0\t1E-16\t0\r\n0\t0\t1E-16", "", "B", " 1E-48", scaled},
+        {"1.602E-19 I2", "cmdDet", "1.602E-19\t0\r\n0\t1.602E-19", "", "B", " 2.566404E-38", scaled},
+        {"one tiny number", "cmdDet", "1E-16", "", "B", " 1E-16", scaled},
+        {"rows of very different size", "cmdDet", "1E-16\t0\r\n0\t1E+20", "", "B", " 10000", scaled},
+        {"its inverse", "cmdInverse", "1E-16\t0\r\n0\t1E+20", "", "B", " 1E+16\t 0\r\n 0\t 1E-20\r\n", scaled},
+        {"its system", "cmdAXB", "1E-16\t0\r\n0\t1E+20", "1\r\n1E+20", "C", " 1E+16\r\n 1\r\n", scaled},
+        {"1.602E-19 I2 inverted", "cmdInverse", "1.602E-19\t0\r\n0\t1.602E-19", "", "B",
+         " 6.24219725343321E+18\t 0\r\n 0\t 6.24219725343321E+18\r\n", scaled},
+        {"truly singular, tiny", "cmdDet", "1E-16\t2E-16\r\n2E-16\t4E-16", "", "B", " 0", {}},
+        {"negligible against its rows", "cmdDet", "1\t1\r\n1\t1.0000000000000002", "", "B", " 0",
+         {msg::kIllConditionedHead}},
+        {"truly singular", "cmdInverse", "1\t2\r\n2\t4", "", "B", "", {msg::kNoInverse}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desktop d;
+        d.setA(c.a);
+        d.setB(c.b);
+        d.p.dispatch(std::string("frmMain.") + c.control, Event::Click);
+        EXPECT_EQ(std::string(c.target) == "B" ? d.B() : d.C(), c.expected);
+        // Each expected message is the shown one or its beginning.
+        const auto m = d.messages();
+        ASSERT_EQ(m.size(), c.messages.size());
+        for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(m[i].rfind(c.messages[i], 0), 0u) << m[i];
+    }
+}
+
+namespace {
+
+// The rule itself, from LAPACK's dgeevx in the test: whether the specified
+// eigenvalues lie one to one within max(1E-8 ||A||_1, 100 u ||A_bal||_1 / s_i)
+// of LAPACK's; `margin` scales every tolerance.
+bool withinRule(const Matrix& a, const std::vector<Complex>& given, double margin) {
+    const int n = static_cast<int>(a.size());
+    std::vector<double> f = flat(a), wr(n), wi(n), vl(n * n), vr(n * n), scale(n), rconde(n), rcondv(n);
+    lapack_int ilo = 0, ihi = 0;
+    double abnrm = 0;
+    EXPECT_EQ(LAPACKE_dgeevx(LAPACK_ROW_MAJOR, 'B', 'V', 'V', 'E', n, f.data(), n, wr.data(), wi.data(), vl.data(),
+                             n, vr.data(), n, &ilo, &ihi, scale.data(), &abnrm, rconde.data(), rcondv.data()),
+              0);
+    double anorm = 0;
+    for (int j = 0; j < n; ++j) {
+        double s = 0;
+        for (int i = 0; i < n; ++i) s += std::fabs(a[i][j]);
+        anorm = std::max(anorm, s);
+    }
+    if (given.size() != static_cast<std::size_t>(n)) return false;
+    // Every one-to-one pairing is tried (n <= 5).
+    std::vector<int> perm(n);
+    for (int i = 0; i < n; ++i) perm[i] = i;
+    do {
+        bool ok = true;
+        for (int i = 0; i < n && ok; ++i) {
+            const int j = perm[i];
+            const double tol = std::max(1e-8 * anorm, 100 * checks::kUnit * abnrm / rconde[j]) * margin;
+            ok = std::abs(given[i] - Complex(wr[j], wi[j])) <= tol;
+        }
+        if (ok) return true;
+    } while (std::next_permutation(perm.begin(), perm.end()));
+    return false;
+}
+
+}  // namespace
+
+// Random integer matrices of order 2 to 5 (entries -9 .. 9, 40 % symmetric):
+// the note wherever the specified list is plainly wrong by the rule, no note
+// and the specified bits wherever it is not; the note stays rare.
+TEST(ChecksProperties, SmallIntegerEigenvaluesFollowTheRule) {
+    std::mt19937_64 rng(22);
+    std::uniform_int_distribution<int> entry(-9, 9), order(2, 5);
+    std::bernoulli_distribution symmetric(0.4);
+    const int total = kSanitized ? 100 : 320;
+    int notes = 0;
+    for (int k = 0; k < total; ++k) {
+        const int n = order(rng);
+        Matrix a(n, std::vector<double>(n));
+        const bool sym = symmetric(rng);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (sym && j < i) continue;
+                a[i][j] = entry(rng);
+                if (sym) a[j][i] = a[i][j];
+            }
+        SCOPED_TRACE(textOf(a));
+        Desktop plain, d;
+        plain.ws.checkResults = false;
+        plain.setA(textOf(a));
+        plain.click("frmMain.cmdEigenValue");
+        d.setA(textOf(a));
+        d.click("frmMain.cmdEigenValue");
+        const bool noted = d.messages() == std::vector<std::string>{msg::kCheckEigenQr};
+        if (noted) ++notes;
+        ASSERT_TRUE(noted || d.messages().empty());
+        const std::vector<Complex> given = plain.messages().empty() ? rootList(plain.B()) : std::vector<Complex>();
+        // Cases within a factor 2 of the boundary may go either way.
+        if (withinRule(a, given, 0.5)) {
+            EXPECT_FALSE(noted);
+        } else if (!withinRule(a, given, 2)) {
+            EXPECT_TRUE(noted);
+        }
+        if (!noted) {
+            EXPECT_EQ(d.B(), plain.B());
+            EXPECT_EQ(d.C(), plain.C());
+        }
+    }
+    std::printf("eigenvalue notes: %d of %d\n", notes, total);
+    EXPECT_LT(notes, total * 15 / 100);
+}
+
+// Random matrices uniform in [-1, 1]: the inverse, the solution and the
+// determinant keep the specified bits and show nothing. (The determinant of
+// the order 1000 is about 1E+1000, beyond the number range: that message,
+// with or without the checks.)
+TEST(ChecksProperties, LargeRandomSystemsKeepTheirBits) {
+    std::mt19937_64 rng(300);
+    for (int n : {300, 1000}) {
+        if (kSanitized && n > 300) continue;
+        SCOPED_TRACE(n);
+        const Matrix a = uniform(rng, n);
+        Matrix b(n, std::vector<double>(2));
+        std::uniform_real_distribution<double> dist(-1, 1);
+        for (auto& r : b)
+            for (double& x : r) x = dist(rng);
+        const std::string ta = textOf(a), tb = textOf(b);
+        for (const char* cmd : {"cmdInverse", "cmdAXB", "cmdDet"}) {
+            SCOPED_TRACE(cmd);
+            std::string out[2];
+            for (int checked = 0; checked < 2; ++checked) {
+                Desktop d(2 * n);
+                d.ws.checkResults = checked == 1;
+                d.setA(ta);
+                d.setB(tb);
+                d.p.dispatch(std::string("frmMain.") + cmd, Event::Click);
+                const bool overflow = n == 1000 && std::string(cmd) == "cmdDet";
+                EXPECT_EQ(d.messages(), overflow ? std::vector<std::string>{msg::kNonFinite} : std::vector<std::string>{});
+                out[checked] = d.B() + "|" + d.C();
+            }
+            EXPECT_EQ(out[1], out[0]);
+        }
+    }
+}
+
+// Eigenvalues of an order whose characteristic equation leaves the number
+// range: the eigenvalues in B, within the rule of dgeev's, the new line in C.
+TEST(Checks, EigenvaluesAtAnyOrder) {
+    std::mt19937_64 rng(400);
+    const int n = 400;  // the sampling overflows at once: quick under the sanitizers too
+    const Matrix a = uniform(rng, n);
+    Desktop d(n + 1);
+    d.setA(textOf(a));
+    d.click("frmMain.cmdEigenValue");
+    ASSERT_FALSE(d.messages().empty());
+    EXPECT_EQ(d.messages().back(), msg::kCheckEigenQr);
+    EXPECT_EQ(d.C(), std::string("行列 A の固有方程式\r\n") + msg::kEigenEquationTooLarge + "\r\n\r\n");
+    double anorm = 0;
+    for (int j = 0; j < n; ++j) {
+        double s = 0;
+        for (int i = 0; i < n; ++i) s += std::fabs(a[i][j]);
+        anorm = std::max(anorm, s);
+    }
+    EXPECT_LE(multisetDistance(rootList(d.B()), generalEigenvalues(flat(a), n)), 1e-8 * anorm);
+    EXPECT_TRUE(d.desk.enabled("frmMain.cmdEigenVector"));
 }

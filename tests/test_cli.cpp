@@ -312,7 +312,7 @@ TEST_F(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         ASSERT_EQ(slurp(code), "0\n") << "153 is death by SIGXFSZ; " << slurp(err);
         const json state = json::parse(slurp(out));
-        EXPECT_EQ(state["messages"], json::parse(R"([{"text": "ファイルエラー", "title": "行列保存", "icon": "exclamation"}])"))
+        EXPECT_EQ(state["messages"], json::parse(R"([{"text": "ファイルエラー", "title": "行列保存", "icon": "exclamation", "kind": "error"}])"))
             << "linked " << linked;
         EXPECT_EQ(slurp(dir / "keep.mat"), old) << "linked " << linked;
         std::vector<std::string> names;
@@ -762,7 +762,8 @@ TEST_F(CommandMode, JsonAndCsv) {
     r = cli("inv --format json -a " + quoted(singular));
     EXPECT_EQ(r.exit, 1);
     j = json::parse(r.out);
-    EXPECT_EQ(j["messages"], json({velmora::msg::kNoInverse}));
+    EXPECT_EQ(j["messages"], json::parse(std::string(R"([{"text": ")") + velmora::msg::kNoInverse +
+                                         R"(", "kind": "error"}])"));
     EXPECT_EQ(r.err, std::string(velmora::msg::kNoInverse) + "\n");
 
     // Texts that are not numbers only: no matrix.
@@ -1013,4 +1014,49 @@ TEST_F(CommandMode, InterruptStopsTheCommandAndWritesNothing) {
     for (const auto& e : fs::directory_iterator(target.parent_path()))
         if (e.path().filename().string().rfind("int_result", 0) == 0) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"int_result.mat"});
+}
+
+// A note comes with a result: exit 0 and the note on standard error after
+// "注意: "; an error means no result: exit 1. --strict makes a note exit 1 too.
+TEST_F(CommandMode, NotesDoNotFailScripts) {
+    const fs::path tiny = writeFile("tiny.mat", "1E-11\t0\r\n0\t1E-11\r\n");
+    const fs::path tinier = writeFile("tinier.mat", "1E-16\t0\r\n0\t1E-16\r\n");
+    const fs::path singular = writeFile("singular3.mat", "1\t2\r\n2\t4\r\n");
+    const fs::path hilbert = writeFile("hilbert.mat", [] {
+        std::string t;
+        for (int i = 0; i < 12; ++i) {
+            for (int j = 0; j < 12; ++j) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.17g", 1.0 / (i + j + 1));
+                t += (j ? "\t" : "") + std::string(buf);
+            }
+            t += "\r\n";
+        }
+        return t;
+    }());
+    const std::string note = std::string("注意: ") + velmora::msg::kCheckScaled + "\n";
+    struct Case {
+        std::string args;
+        int exit;
+        std::string err;  // its beginning
+        std::string kinds;
+    } cases[] = {
+        {"inv -a " + quoted(tiny), 0, note, "note"},
+        {"inv --strict -a " + quoted(tiny), 1, note, "note"},
+        {"inv -a " + quoted(singular), 1, std::string(velmora::msg::kNoInverse) + "\n", "error"},
+        {"inv --strict -a " + quoted(singular), 1, std::string(velmora::msg::kNoInverse) + "\n", "error"},
+        {"inv -a " + quoted(hilbert), 0, std::string("注意: ") + velmora::msg::kIllConditionedHead, "note"},
+        {"det -a " + quoted(tinier), 0, note, "note"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliRun r = cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_FALSE(r.out.empty() && c.kinds == "note");
+        r = cli(c.args + " --format json");
+        const json j = json::parse(r.out);
+        ASSERT_FALSE(j["messages"].empty());
+        for (const auto& m : j["messages"]) EXPECT_EQ(m["kind"], c.kinds) << m;
+    }
 }

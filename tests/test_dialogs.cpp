@@ -246,22 +246,51 @@ TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
     const std::string html = slurp(root / "docs" / "help" / "index.html");
     ASSERT_FALSE(html.empty());
     int seen = 0;
-    for (const char* text : msg::kAll) {
-        EXPECT_NE(html.find(text), std::string::npos) << text;
+    for (const msg::Entry& e : msg::kCatalogue) {
+        EXPECT_NE(html.find(e.text), std::string::npos) << e.text;
         ++seen;
     }
     EXPECT_GT(seen, 20);
     EXPECT_NE(html.find("固有値 λ における近似が不良です。"), std::string::npos);
 }
 
-// The catalogue's list holds every message it declares, each once.
+// The catalogue's table holds every message it declares, each once, under its own name.
 TEST(HelpDocument, TheCatalogueListsEveryMessageOnce) {
     const std::string header = slurp(std::filesystem::path(VELMORA_SOURCE_DIR) / "core" / "messages.h");
     const std::string declaration = "inline constexpr const char* k";
     std::size_t declared = 0;
     for (auto at = header.find(declaration); at != std::string::npos; at = header.find(declaration, at + 1)) ++declared;
-    // The list itself is declared the same way.
-    EXPECT_EQ(std::size(msg::kAll), declared - 1) << "a message of core/messages.h is missing from msg::kAll";
-    std::set<std::string> texts(std::begin(msg::kAll), std::end(msg::kAll));
-    EXPECT_EQ(texts.size(), std::size(msg::kAll)) << "a text is listed twice";
+    EXPECT_EQ(std::size(msg::kCatalogue), declared) << "a message of core/messages.h is missing from msg::kCatalogue";
+    std::set<std::string> texts, names;
+    for (const msg::Entry& e : msg::kCatalogue) {
+        texts.insert(e.text);
+        names.insert(e.name);
+        EXPECT_NE(header.find(std::string("inline constexpr const char* ") + e.name + " ="), std::string::npos)
+            << e.name << " is not the name of its text";
+    }
+    EXPECT_EQ(texts.size(), std::size(msg::kCatalogue)) << "a text is listed twice";
+    EXPECT_EQ(names.size(), std::size(msg::kCatalogue)) << "a name is listed twice";
+}
+
+// Notes are the messages that come with a result; everything else a message
+// box says is an error.
+TEST(HelpDocument, MessagesHaveTheirKind) {
+    struct Case {
+        std::string text;
+        msg::Kind kind;
+    };
+    const Case cases[] = {
+        {msg::kNoInverse, msg::Kind::Error},
+        {msg::kAxbNoSolution, msg::Kind::Error},
+        {msg::kNonFinite, msg::Kind::Error},
+        {msg::kCheckPivoting, msg::Kind::Note},
+        {msg::kCheckScaled, msg::Kind::Note},
+        {msg::kCheckEigenQr, msg::Kind::Note},
+        {msg::kCheckBairstow, msg::Kind::Note},
+        {msg::kCheckEigenvectorSvd, msg::Kind::Note},
+        {std::string(msg::kIllConditionedHead) + "1.6E+13" + msg::kIllConditionedTail, msg::Kind::Note},
+        {std::string("固有値  2") + msg::kEigenPoorTail, msg::Kind::Error},
+        {"どこにもない文", msg::Kind::Error},
+    };
+    for (const Case& c : cases) EXPECT_EQ(msg::kindOf(c.text), c.kind) << c.text;
 }

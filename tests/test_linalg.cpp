@@ -164,7 +164,8 @@ std::vector<Example> examples() {
         {"det 1x1", "cmdDet", "2", kKeep, nullptr, Target::B, " 2", {}},
         {"det singular", "cmdDet", "1\t2\r\n2\t4", kKeep, nullptr, Target::B, " 0", {}},
         {"det first column", "cmdDet", "0\t0\r\n0\t1", kKeep, nullptr, Target::B, " 0", {}},
-        {"det below threshold", "cmdDet", "1E-16", kKeep, nullptr, Target::B, " 0", {}},
+        // Below the threshold, but well scaled: the checks compute it again.
+        {"det below threshold", "cmdDet", "1E-16", kKeep, nullptr, Target::B, " 1E-16", {msg::kCheckScaled}},
         {"det empty", "cmdDet", "", kKeep, nullptr, Target::B, " 1", {}},
         {"det not square", "cmdDet", "1\t2\t3\r\n4\t5\t6", kKeep, nullptr, Target::B, kKeep, {kNotSquare}},
         // Transpose

@@ -401,7 +401,10 @@ TEST_F(DesktopTest, EigenValueStoreOfBTooSmall) {
     EXPECT_EQ(d.B(), " 2\t 0\r\n 1\t 0\r\n\r\n");
 }
 
-TEST_F(DesktopTest, EigenValueOverflowWritesNothing) {
+// The sampling overflows: without the checks nothing is written; with them
+// the eigenvalues are listed, and C says the equation is beyond the range.
+TEST_F(DesktopTest, EigenValueOverflowListsTheEigenvalues) {
+    d.ws.checkResults = false;
     d.setA("1E200\t0\r\n0\t1E200");
     d.setB(kKeep);
     d.click("frmMain.cmdEigenValue");
@@ -409,6 +412,12 @@ TEST_F(DesktopTest, EigenValueOverflowWritesNothing) {
     EXPECT_EQ(d.B(), kKeep);
     EXPECT_EQ(d.C(), "");
     EXPECT_FALSE(d.desk.enabled(kEigenVector));
+    d.ws.checkResults = true;
+    d.click("frmMain.cmdEigenValue");
+    EXPECT_EQ(d.messages().back(), msg::kCheckEigenQr);
+    EXPECT_EQ(d.B(), " 1E+200\t 0\r\n 1E+200\t 0\r\n\r\n");
+    EXPECT_EQ(d.C(), std::string("行列 A の固有方程式\r\n") + msg::kEigenEquationTooLarge + "\r\n\r\n");
+    EXPECT_TRUE(d.desk.enabled(kEigenVector));
 }
 
 // The sampled determinants run on several threads; everything the command

@@ -39,11 +39,17 @@ void QtProgress::begin(const std::string& control) {
     end();
     name_ = commandName(control);
     cancelled_ = false;
+    noDialog_ = false;
 }
 
 void QtProgress::end() {
     delete dialog_;
     dialog_ = nullptr;
+}
+
+void QtProgress::closeForMessage() {
+    end();
+    noDialog_ = true;
 }
 
 void QtProgress::progress(double seconds, double fraction) {
@@ -53,7 +59,7 @@ void QtProgress::progress(double seconds, double fraction) {
         Pumping() { pumping = true; }
         ~Pumping() { pumping = false; }
     } guard;
-    if (!dialog_ && seconds >= showAfter_) {
+    if (!dialog_ && !noDialog_ && seconds >= showAfter_) {
         auto* d = new QProgressDialog;
         d->setWindowTitle(QString::fromUtf8(msg::kTitle));
         d->setLabelText(QString::fromUtf8(msg::kProgressHead) + QString::fromStdString(name_) +

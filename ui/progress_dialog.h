@@ -18,6 +18,9 @@ public:
     // A command named by the control that started it begins; end closes the dialog.
     void begin(const std::string& control);
     void end();
+    // A message box is about to appear: the dialog closes, and no other
+    // appears for the rest of the command.
+    void closeForMessage();
 
     void progress(double seconds, double fraction) override;
 
@@ -31,6 +34,7 @@ private:
     QPointer<QProgressDialog> dialog_;
     std::string name_;
     bool cancelled_ = false;
+    bool noDialog_ = false;
     double showAfter_ = 0.5;
 };
 

@@ -116,8 +116,13 @@ private:
 }  // namespace
 
 QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
-    auto* box = new QMessageBox(icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                                QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent);
+    // The icon asked for; a note (a result was shown, and the note qualifies
+    // it) has the information icon.
+    const QMessageBox::Icon shown = icon == Icon::Exclamation                 ? QMessageBox::Warning
+                                    : msg::kindOf(text) == msg::Kind::Note ? QMessageBox::Information
+                                                                           : QMessageBox::NoIcon;
+    auto* box = new QMessageBox(shown, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                                parent);
     box->setObjectName("messageBox");
     // A box is as wide as its text, which can be narrower than its title ("ファイルエラー"
     // under "ファイル読み込み"): room for the whole title beside the window's own buttons.
@@ -298,6 +303,8 @@ void QtDesk::showMessage(const std::string& text, const std::string& title, Icon
         qWarning().noquote() << QString::fromStdString(text + " (" + details + ")");
     if (holdRepeated_ && text == lastMessage_) return;
     lastMessage_ = text;
+    // The box never stands beside a live 中止.
+    progress_.closeForMessage();
     QWidget* parent = QApplication::activeWindow();
     if (!parent) parent = window("frmMain");
     presenter_(parent, text, title, icon);

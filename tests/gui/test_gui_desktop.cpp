@@ -728,6 +728,28 @@ TEST_F(DesktopTest, MessageBoxIsWideEnoughForItsTitle) {
     }
 }
 
+// A note's box has the information icon, an error keeps the icon it asks for.
+TEST_F(DesktopTest, NotesHaveTheInformationIcon) {
+    const std::string warning =
+        std::string(velmora::msg::kIllConditionedHead) + "1.6E+13" + velmora::msg::kIllConditionedTail;
+    struct Case {
+        std::string text;
+        velmora::Icon icon;
+        QMessageBox::Icon shown;
+    } cases[] = {
+        {velmora::msg::kCheckPivoting, velmora::Icon::None, QMessageBox::Information},
+        {velmora::msg::kCheckScaled, velmora::Icon::None, QMessageBox::Information},
+        {warning, velmora::Icon::None, QMessageBox::Information},
+        {velmora::msg::kNoInverse, velmora::Icon::None, QMessageBox::NoIcon},
+        {velmora::msg::kFileError, velmora::Icon::Exclamation, QMessageBox::Warning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<QMessageBox> box(velmora::makeMessageBox(form("frmMain"), c.text, "Velmora", c.icon));
+        EXPECT_EQ(box->icon(), c.shown);
+    }
+}
+
 TEST_F(DesktopTest, HelpIsRegularWeightInThePalettesColours) {
     velmora::HelpWindow help;
     help.showIndex();

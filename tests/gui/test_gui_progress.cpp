@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
+#include <algorithm>
 #include <string>
 
 #include "core/layout.h"
@@ -89,11 +91,13 @@ protected:
     // 中止 (presses times; with escape, Escape first) once the dialog shows and
     // the main window has repainted during the command; returns seconds from
     // the press to the end.
+    // With stage, 中止 is pressed only in that phase of the command
+    // (progress::setStage), after a repaint within it.
     double runAndCancel(const std::function<void()>& start, const std::string& name, int presses = 1,
-                        bool escape = false) {
+                        bool escape = false, const char* stage = nullptr) {
         PaintCounter counter;
         form("frmMain")->installEventFilter(&counter);
-        int paintsAtShow = -1, ticks = 0;
+        int paintsAtShow = -1, paintsInStage = -1, ticks = 0;
         bool repainted = false, pressed = false;
         QElapsedTimer sincePress, sinceStart;
         sinceStart.start();
@@ -107,10 +111,19 @@ protected:
                 EXPECT_EQ(cancelButton()->text(), QString::fromUtf8("中止"));
                 EXPECT_TRUE(d->isModal());
                 paintsAtShow = counter.paints;
+                if (!stage) {
+                    paintsInStage = paintsAtShow;
+                    form("frmMain")->update();
+                    return false;
+                }
+            }
+            if (stage && (!progress::tl.stage || std::string(progress::tl.stage) != stage)) return false;
+            if (paintsInStage < 0) {
+                paintsInStage = counter.paints;
                 form("frmMain")->update();
                 return false;
             }
-            repainted = counter.paints > paintsAtShow;
+            repainted = counter.paints > paintsInStage;
             if (!repainted && ++ticks < 100) return false;
             sincePress.start();
             if (escape) QTest::keyClick(d, Qt::Key_Escape);
@@ -169,6 +182,79 @@ TEST_F(ProgressTest, ALargeInverseIsStoppedAndEverythingIsAsBefore) {
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(p.textA(), a);
+}
+
+// A 1500 x 1500 inverse, A as in the test above (times 1E-12 for the
+// recomputation: the threshold refuses it, the check computes it again).
+class InversePhases : public ProgressTest {
+protected:
+    std::string prepare(bool tiny) {
+        const int n = 1500;
+        std::string a;
+        a.reserve(static_cast<std::size_t>(n) * n * 6 + 2 * n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                if (j > 0) a.push_back('\t');
+                const char* v = i == j ? "4" : (i * 7 + j * 13) % 3 == 0 ? "1" : "0";
+                a += v;
+                if (tiny && v[0] != '0') a += "E-12";
+            }
+            a += "\r\n";
+        }
+        ws.MatA.replace(2 * n + 1, n + 1);
+        ws.memATate = n + 1;
+        ws.memAYoko = 2 * n + 1;
+        p.setTextA(a);
+        p.setTextB("5\r\n");
+        p.showC("7\r\n");
+        desk.setProgressDelay(0.05);
+        return a;
+    }
+};
+
+// 中止 in each phase: the specified elimination, the check, the
+// recomputation and the formatting of the result text. The window repaints
+// within the phase, the command stops soon after the press, and everything is
+// as before.
+TEST_F(InversePhases, StopsInEveryPhase) {
+    const struct {
+        const char* stage;
+        bool tiny;
+    } cases[] = {{"eliminate", false}, {"check", false}, {"recompute", true}, {"format", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const std::string a = prepare(c.tiny);
+        const State before = state();
+        const double seconds =
+            runAndCancel([this] { click("frmMain", "cmdInverse"); }, "逆行列の計算", 1, false, c.stage);
+        std::cout << "inverse 1500, " << c.stage << ": stopped " << seconds << " s after 中止\n";
+        EXPECT_LT(seconds, 0.2);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(state() == before);
+        EXPECT_EQ(p.textA(), a);
+    }
+}
+
+// The command's note appears when the progress dialog is gone.
+TEST_F(InversePhases, NoProgressDialogBesideAMessageBox) {
+    prepare(true);
+    std::vector<bool> dialogShown;
+    auto sawDialog = std::make_shared<bool>(false);
+    desk.setMessagePresenter([&](QWidget*, const std::string& text, const std::string&, Icon) {
+        messages.push_back(text);
+        dialogShown.push_back(desk.progressDialog() && desk.progressDialog()->isVisible());
+    });
+    whileRunning([this, sawDialog] {
+        *sawDialog = desk.progressDialog() && desk.progressDialog()->isVisible();
+        return *sawDialog;
+    });
+    click("frmMain", "cmdInverse");
+    EXPECT_TRUE(*sawDialog);
+    EXPECT_EQ(messages, std::vector<std::string>{msg::kCheckScaled});
+    EXPECT_EQ(dialogShown, std::vector<bool>{false});
+    EXPECT_EQ(desk.progressDialog(), nullptr);
+    const std::string b = p.textB();
+    EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 1500);
 }
 
 TEST_F(ProgressTest, EscapeStopsTheCommandToo) {
