@@ -24,10 +24,12 @@ products=("velmora_${version}_${arch}.deb" "velmora-cli_${version}_${arch}.deb"
 
 # dpkg-buildpackage writes into the folder above the checkout: it must be
 # writable and must not hold files of these names that this script did not make.
-if [ ! -w "$top" ] || [ ! -w "$parent" ]; then
-  say "cannot write into $top and $parent (dpkg-buildpackage writes the packages there); nothing was built"
-  exit 2
-fi
+for dir in "$top" "$parent"; do
+  if [ ! -w "$dir" ]; then
+    say "cannot write into $dir (dpkg-buildpackage builds in the checkout and writes the packages above it); nothing was built"
+    exit 2
+  fi
+done
 for f in "${products[@]}"; do
   if [ -e "$parent/$f" ]; then
     say "$parent/$f is in the way (dpkg-buildpackage would overwrite it); move it away first; nothing was built"
