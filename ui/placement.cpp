@@ -130,6 +130,7 @@ void rememberPlace(const QWidget* window, const QString& key) {
     auto s = openSettings();
     s->setValue(QStringLiteral("windows/%1/frame").arg(key), window->frameGeometry());
     s->setValue(QStringLiteral("windows/%1/size").arg(key), window->size());
+    s->setValue(QStringLiteral("windows/%1/client").arg(key), window->geometry().topLeft() - window->frameGeometry().topLeft());
     s->sync();  // an unwritable file is not an error worth a message: the place is only forgotten
 }
 
@@ -163,7 +164,7 @@ void placeBeside(QWidget* window, const QWidget* main, std::optional<QPoint> pre
             for (QScreen* screen : QGuiApplication::screens())
                 if (screen->availableGeometry().contains(wanted)) {
                     if (inner.isValid()) window->resize(inner);
-                    window->move(wanted.topLeft());
+                    moveFrameTo(window, wanted.topLeft(), rememberedFrameOffset(key));
                     return;
                 }
         }
@@ -174,7 +175,23 @@ void placeBeside(QWidget* window, const QWidget* main, std::optional<QPoint> pre
     const QPoint wanted = preferred ? *preferred
                                     : (mainFrame.isValid() ? mainFrame.center() - QPoint(frame.width() / 2, frame.height() / 2)
                                                            : screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
-    window->move(placeWindow(screen, mainFrame, controlRects(main), frame.size(), wanted));
+    QPoint offset;
+    if (main && main->isVisible()) offset = main->geometry().topLeft() - main->frameGeometry().topLeft();
+    moveFrameTo(window, placeWindow(screen, mainFrame, controlRects(main), frame.size(), wanted), offset);
+}
+
+QPoint rememberedFrameOffset(const QString& key) {
+    const QVariant v = openSettings()->value(QStringLiteral("windows/%1/client").arg(key));
+    const QPoint p = v.canConvert<QPoint>() ? v.toPoint() : QPoint();
+    return p.manhattanLength() < 200 ? p : QPoint();
+}
+
+void moveFrameTo(QWidget* window, QPoint frameTopLeft, QPoint clientOffset) {
+    // A shown window, or one without its native window yet, moves by its frame; a
+    // native window not shown yet is placed by its client area, the frame then
+    // standing around it (as X11 window managers do).
+    const bool byClient = !window->isVisible() && window->testAttribute(Qt::WA_WState_Created);
+    window->move(byClient ? frameTopLeft + clientOffset : frameTopLeft);
 }
 
 }  // namespace velmora

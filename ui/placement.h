@@ -52,6 +52,12 @@ std::optional<QRect> rememberedPlace(const QString& key);
 std::string dialogStartFolder();
 void rememberDialogFolder(const std::string& folder);
 
+// Moves a window so that its frame's top left corner is at frameTopLeft;
+// clientOffset is where its client area stands within the frame.
+void moveFrameTo(QWidget* window, QPoint frameTopLeft, QPoint clientOffset);
+// Where the client area of the window remembered under key stood in its frame.
+QPoint rememberedFrameOffset(const QString& key);
+
 // The program's settings (QSettings in INI format). Tests point them at a file
 // of their own with useSettingsFile before the first use.
 std::unique_ptr<QSettings> openSettings();

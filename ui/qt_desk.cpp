@@ -294,7 +294,7 @@ void QtDesk::centre(const std::string& form) {
             const QSize inner = stored.canConvert<QSize>() ? stored.toSize() : QSize();
             if (inner.isValid() && inner.width() <= frame->width() && inner.height() <= frame->height())
                 w->resize(inner.expandedTo(w->minimumSize()));
-            w->move(frame->topLeft());
+            moveFrameTo(w, frame->topLeft(), rememberedFrameOffset(QStringLiteral("frmMain")));
         }
     }
 }

@@ -48,10 +48,20 @@ void closeOnEscape(QWidget* window) {
 QSize sizeForContent(const QWidget* window, QSize content) {
     QRect area(0, 0, 1024, 768);
     if (QScreen* s = window->screen()) area = s->availableGeometry();
-    if (QWidget* main = mainWindow(); main && main->screen()) area = main->screen()->availableGeometry();
+    QWidget* main = mainWindow();
+    if (main && main->screen()) area = main->screen()->availableGeometry();
     // Room for the window's frame, which the window manager adds.
-    const QSize most(area.width() - 40, area.height() - 60);
-    return content.expandedTo(QSize(320, 200)).boundedTo(most);
+    QSize frame(40, 60);
+    if (main && main->isVisible())
+        frame = frame.boundedTo(main->frameGeometry().size() - main->size() + QSize(2, 2)).expandedTo(QSize(2, 2));
+    QSize size = content.expandedTo(QSize(320, 200)).boundedTo(area.size() - frame);
+    // Narrower, where that lets the window stand beside the main window and stay easy to read.
+    if (main && main->isVisible()) {
+        const QRect m = main->frameGeometry();
+        const int side = std::max(area.right() - m.right(), m.left() - area.left()) - 8 - frame.width();
+        if (size.width() > side && side >= 420) size.setWidth(side);
+    }
+    return size;
 }
 
 ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -22,7 +22,17 @@ using velmora::testing::GuiTest;
 namespace {
 
 class GuiFilesTest : public GuiTest {
-protected:
+public:
+    // for the lambdas of the case tables
+    using GuiTest::click;
+    using GuiTest::desk;
+    using GuiTest::form;
+    using GuiTest::messages;
+    using GuiTest::p;
+    using GuiTest::type;
+    using GuiTest::widget;
+    using GuiTest::ws;
+
     fs::path dir;
 
     void SetUp() override {
