@@ -157,7 +157,7 @@ void GraphSurface::describeGraph() {
         if (d->graphTitle == "B") {
             description = QStringLiteral("A と B の相関図、%1。").arg(points);
             if (red && green)
-                description += QStringLiteral("B の A に対する回帰直線 (赤) %1、A の B に対する回帰直線 (緑) %2。")
+                description += QStringLiteral("B の A への回帰直線 (赤) %1、A の B への回帰直線 (緑) %2。")
                                    .arg(lineText("B", "A", d->regBonASlope, d->regBonAIntercept),
                                         lineText("A", "B", d->regAonBSlope, d->regAonBIntercept));
         } else if (d->graphTitle == "C") {
@@ -170,7 +170,7 @@ void GraphSurface::describeGraph() {
     if (!(red && green)) return;
     // Top right of the surface, one line each: a swatch of the line's colour and its name.
     const QFontMetricsF metrics(font());
-    const QString names[] = {QStringLiteral("B の A に対する回帰直線"), QStringLiteral("A の B に対する回帰直線")};
+    const QString names[] = {QStringLiteral("B の A への回帰直線"), QStringLiteral("A の B への回帰直線")};
     const QColor colors[] = {qcolor(kRed), qcolor(kGreen)};
     const double swatch = 24, pad = 6, line = metrics.height() + 2;
     const double textWidth = std::max(metrics.horizontalAdvance(names[0]), metrics.horizontalAdvance(names[1]));

@@ -235,8 +235,8 @@ TEST_F(WindowsTest, LegendShowsBothRegressionLinesInTheirColours) {
     ASSERT_EQ(s->legend().size(), 2u);
     EXPECT_EQ(s->legend()[0].color, QColor(255, 0, 0));
     EXPECT_EQ(s->legend()[1].color, QColor(0, 255, 0));
-    EXPECT_EQ(s->legend()[0].text, QStringLiteral("B の A に対する回帰直線"));
-    EXPECT_EQ(s->legend()[1].text, QStringLiteral("A の B に対する回帰直線"));
+    EXPECT_EQ(s->legend()[0].text, QStringLiteral("B の A への回帰直線"));
+    EXPECT_EQ(s->legend()[1].text, QStringLiteral("A の B への回帰直線"));
     const QImage img = s->image();
     const qreal ratio = img.devicePixelRatio();
     for (const auto& e : s->legend()) {
