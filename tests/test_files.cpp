@@ -630,12 +630,15 @@ TEST(SaveDialog, SaveThenLoadGivesTheSameMatrix) {
     d.select("frmLoad.fileLoad", "round.mat");
     d.click("frmLoad.cmdOK");
     EXPECT_EQ(d.A(), a + "\r\n");
-    // a text ending with CR LF gains one empty line per round trip, and reads the same
-    d.saveAs("round");
-    d.openLoad();
-    d.select("frmLoad.fileLoad", "round.mat");
-    d.click("frmLoad.cmdOK");
-    EXPECT_EQ(d.A(), a + "\r\n\r\n");
+    // a text ending with CR LF gets no second one: round trips leave text and file as they are
+    for (int i = 0; i < 3; ++i) {
+        d.saveAs("round");
+        EXPECT_EQ(slurp(dir / "round.mat"), a + "\r\n");
+        d.openLoad();
+        d.select("frmLoad.fileLoad", "round.mat");
+        d.click("frmLoad.cmdOK");
+        EXPECT_EQ(d.A(), a + "\r\n");
+    }
     d.click("frmMain.cmdLP");
     EXPECT_EQ(d.ws.rowA, 2);
     EXPECT_EQ(d.ws.MatA(1, 1), 0.5);
