@@ -8,6 +8,7 @@
 #include "commands/register_all.h"
 #include "core/program.h"
 #include "ui/help_window.h"
+#include "ui/placement.h"
 #include "ui/qt_desk.h"
 #include "ui/translation.h"
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     velmora::Program program(workspace, desk, registry);
     desk.attach(&program);
     app.program = &program;
-    program.start(velmora::executableFolder());
+    // The file dialogs open in the folder last used, else in the user's home.
+    program.start(velmora::dialogStartFolder());
     velmora::installHelp(desk);
     return app.exec();
 }

@@ -29,6 +29,10 @@ public:
     virtual void setEnabled(const std::string& control, bool on) = 0;
     virtual void setFocus(const std::string& control) = 0;
 
+    // A modal question with the answers はい and いいえ, いいえ the default;
+    // true for はい. A desk without a user to ask answers はい.
+    virtual bool ask(const std::string& /*question*/, const std::string& /*title*/) { return true; }
+
     // Ends the program: every window closes.
     virtual void quit() = 0;
     // Opens the program's help document.

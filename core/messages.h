@@ -76,6 +76,21 @@ inline constexpr const char* kGraphSaveFailed = "グラフの画像を保存で�
 inline constexpr const char* kFileError = "ファイルエラー";
 inline constexpr const char* kLoadTitle = "ファイル読み込み";
 inline constexpr const char* kSaveTitle = "行列保存";
+// The second line of a file error names the file and, after ": ", one of these reasons
+inline constexpr const char* kReasonNotSelected = "ファイルが選ばれていません";
+inline constexpr const char* kReasonNoFile = "ファイルがありません";
+inline constexpr const char* kReasonNoFolder = "フォルダーがありません";
+inline constexpr const char* kReasonIsFolder = "ファイルではなくフォルダーです";
+inline constexpr const char* kReasonNotRegular = "普通のファイルではありません";
+inline constexpr const char* kReasonNoPermission = "権限がありません";
+inline constexpr const char* kReasonEmpty = "ファイルが空です";
+inline constexpr const char* kReasonDiskFull = "ディスクに空きがありません";
+inline constexpr const char* kReasonReadOnly = "読み取り専用の場所です";
+inline constexpr const char* kReasonTooLarge = "ファイルが大きすぎます";
+inline constexpr const char* kReasonFailed = "読み書きに失敗しました";
+// Saving over a file that exists (はい / いいえ); the file's name follows on a second line
+inline constexpr const char* kOverwriteQuestion = "同じ名前のファイルがすでにあります。上書きしますか?";
+inline constexpr const char* kNameHasFolder = "ファイル名に / は使えません。フォルダーは一覧で選んでください。";
 
 // Memory size dialogs
 inline constexpr const char* kMemBadSize =
@@ -245,6 +260,19 @@ inline constexpr Entry kCatalogue[] = {
     {"kFileError", Kind::Error, kFileError},
     {"kLoadTitle", Kind::Text, kLoadTitle},
     {"kSaveTitle", Kind::Text, kSaveTitle},
+    {"kReasonNotSelected", Kind::Text, kReasonNotSelected},
+    {"kReasonNoFile", Kind::Text, kReasonNoFile},
+    {"kReasonNoFolder", Kind::Text, kReasonNoFolder},
+    {"kReasonIsFolder", Kind::Text, kReasonIsFolder},
+    {"kReasonNotRegular", Kind::Text, kReasonNotRegular},
+    {"kReasonNoPermission", Kind::Text, kReasonNoPermission},
+    {"kReasonEmpty", Kind::Text, kReasonEmpty},
+    {"kReasonDiskFull", Kind::Text, kReasonDiskFull},
+    {"kReasonReadOnly", Kind::Text, kReasonReadOnly},
+    {"kReasonTooLarge", Kind::Text, kReasonTooLarge},
+    {"kReasonFailed", Kind::Text, kReasonFailed},
+    {"kOverwriteQuestion", Kind::Text, kOverwriteQuestion},
+    {"kNameHasFolder", Kind::Error, kNameHasFolder},
     {"kMemBadSize", Kind::Error, kMemBadSize},
     {"kMemNoRoom", Kind::Error, kMemNoRoom},
     {"kMemSizeOutOfRange", Kind::Text, kMemSizeOutOfRange},

@@ -1,12 +1,14 @@
 #include "files/files.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "core/messages.h"
 #include "core/program.h"
 #include "files/listing.h"
 #include "files/matfile.h"
+#include "files/problem.h"
 
 namespace velmora {
 
@@ -54,20 +56,37 @@ void fileSaveGotFocus(Program& p, int) {
 
 namespace {
 
-// Loads the file `name` of `folder` into the A text.
-void loadIntoA(Program& p, const std::string& folder, const std::string& name) {
+// Loads the file `name` of `folder` into the A text. A file that cannot be
+// opened (none chosen, gone since it was listed, unreadable) changes nothing
+// but appPath: one message naming the file and the reason, and false. A step
+// that fails later is reported once, with its reason.
+bool loadIntoA(Program& p, const std::string& folder, const std::string& name) {
     p.ws.appPath = folder;
-    const std::string text = readMatrixFile(joinFolder(folder, name), [&p] {
-        p.message(msg::kFileError, msg::kLoadTitle, Icon::Exclamation);
+    const std::string path = joinFolder(folder, name);
+    if (auto problem = readProblem(path, !name.empty())) {
+        p.message(fileErrorText(name.empty() ? folder : path, *problem), msg::kLoadTitle, Icon::Exclamation);
+        return false;
+    }
+    bool reported = false;
+    const std::string text = readMatrixFile(path, [&] {
+        const int error = errno;
+        if (!reported) p.message(fileErrorText(path, fileProblem(path, false, error)), msg::kLoadTitle, Icon::Exclamation);
+        reported = true;
     });
     p.setTextA(text);
     p.desk.setCaption("frmMain", p.ws.mainCaption + ": " + name);
+    return true;
 }
 
 }  // namespace
 
 void loadOkClick(Program& p, int) {
-    loadIntoA(p, p.desk.listPath(kDirLoad), p.desk.listSelection(kFileLoad));
+    if (!loadIntoA(p, p.desk.listPath(kDirLoad), p.desk.listSelection(kFileLoad))) {
+        // The dialog stays, its lists shown anew (a vanished file is gone from them).
+        setFolder(p, kDirLoad, p.desk.listPath(kDirLoad));
+        p.desk.setFocus(kFileLoad);
+        return;
+    }
     p.unloadForm("frmLoad");
 }
 
@@ -101,9 +120,35 @@ void saveOkClick(Program& p, int) {
         p.desk.setFocus(kFname);
         return;
     }
-    writeMatrixFile(joinFolder(folder, matFileName(typed)), p.textA(), [&p] {
-        p.message(msg::kFileError, msg::kSaveTitle, Icon::Exclamation);
+    // The name is placed in the chosen folder; a folder part in it would put the file elsewhere.
+    if (typed.find('/') != std::string::npos) {
+        p.message(msg::kNameHasFolder, msg::kSaveTitle, Icon::Exclamation);
+        p.desk.setFocus(kFname);
+        return;
+    }
+    const std::string path = joinFolder(folder, matFileName(typed));
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error) &&
+        !p.desk.ask(std::string(msg::kOverwriteQuestion) + "\n" + path, msg::kSaveTitle)) {
+        p.desk.setFocus(kFname);
+        return;
+    }
+    // The file ends with one line end: a text that has its own gets no second one, so
+    // loading and saving again gives the same file.
+    const std::string whole = p.textA();
+    std::string_view text = whole;
+    if (text.ends_with("\r\n")) text.remove_suffix(2);
+    bool failed = false;
+    writeMatrixFile(path, text, [&] {
+        const int e = errno;
+        // One message: the steps after a failed one fail for the same reason.
+        if (!failed) p.message(fileErrorText(path, fileProblem(path, true, e)), msg::kSaveTitle, Icon::Exclamation);
+        failed = true;
     });
+    if (failed) {  // nothing was saved: the caption stays, the dialog stays with the typed name
+        p.desk.setFocus(kFname);
+        return;
+    }
     p.desk.setCaption("frmMain", p.ws.mainCaption + ": " + typed + ".mat");
     p.unloadForm("frmSave");
 }

@@ -312,8 +312,11 @@ TEST_F(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         ASSERT_EQ(slurp(code), "0\n") << "153 is death by SIGXFSZ; " << slurp(err);
         const json state = json::parse(slurp(out));
-        EXPECT_EQ(state["messages"], json::parse(R"([{"text": "ファイルエラー", "title": "行列保存", "icon": "exclamation", "kind": "error"}])"))
+        ASSERT_EQ(state["messages"].size(), 1u) << "linked " << linked;
+        EXPECT_EQ(state["messages"][0]["text"], "ファイルエラー\n" + (dir / "keep.mat").string() + ": ファイルが大きすぎます")
+        EXPECT_EQ(state["messages"][0]["kind"], "error") << "linked " << linked;
             << "linked " << linked;
+        EXPECT_EQ(state["messages"][0]["title"], "行列保存");
         EXPECT_EQ(slurp(dir / "keep.mat"), old) << "linked " << linked;
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());

@@ -465,7 +465,10 @@ TEST(LoadDialog, LoadsTheFileIntoAAndTheNameIntoTheCaption) {
     EXPECT_EQ(d.desk.caption("frmMain"), "Velmora: n.mat");
 }
 
-TEST(LoadDialog, FailuresShowFileErrorsAndStillFinish) {
+// A failed load shows one file error naming the file and the reason. A file
+// that cannot be opened changes nothing (the dialog stays for another choice);
+// an empty one loads as one empty line.
+TEST(LoadDialog, FailuresShowOneFileErrorWithTheFileAndTheReason) {
     TempDir dir;
     put(dir / "empty.mat", "");
     put(dir / "vanishing.mat", "1");
@@ -473,12 +476,18 @@ TEST(LoadDialog, FailuresShowFileErrorsAndStillFinish) {
         const char* what;
         const char* select;
         bool removeFirst;
-        std::size_t messages;
+        std::string message;
+        const char* a;
         const char* caption;
+        FormState dialog;
     } cases[] = {
-        {"no file selected", "", false, 3, "Velmora: "},
-        {"a file that cannot be opened", "vanishing.mat", true, 3, "Velmora: vanishing.mat"},
-        {"an empty file", "empty.mat", false, 1, "Velmora: empty.mat"},
+        {"no file selected", "", false, "ファイルエラー\n" + dir.str() + ": " + msg::kReasonNotSelected, "old", "Velmora",
+         FormState::Shown},
+        {"a file gone since it was listed", "vanishing.mat", true,
+         "ファイルエラー\n" + (dir / "vanishing.mat").string() + ": " + msg::kReasonNoFile, "old", "Velmora",
+         FormState::Shown},
+        {"an empty file", "empty.mat", false, "ファイルエラー\n" + (dir / "empty.mat").string() + ": " + msg::kReasonEmpty,
+         "\r\n", "Velmora: empty.mat", FormState::NotLoaded},
     };
     for (const auto& c : cases) {
         FileDesk d(dir);
@@ -487,15 +496,13 @@ TEST(LoadDialog, FailuresShowFileErrorsAndStillFinish) {
         d.select("frmLoad.fileLoad", c.select);
         if (c.removeFirst) fs::remove(dir / c.select);
         d.click("frmLoad.cmdOK");
-        ASSERT_EQ(d.desk.messages.size(), c.messages) << c.what;
-        for (const auto& m : d.desk.messages) {
-            EXPECT_EQ(m.text, "ファイルエラー") << c.what;
-            EXPECT_EQ(m.title, "ファイル読み込み") << c.what;
-            EXPECT_EQ(m.icon, Icon::Exclamation) << c.what;
-        }
-        EXPECT_EQ(d.A(), "\r\n") << c.what;
+        ASSERT_EQ(d.desk.messages.size(), 1u) << c.what;
+        EXPECT_EQ(d.desk.messages[0].text, c.message) << c.what;
+        EXPECT_EQ(d.desk.messages[0].title, "ファイル読み込み") << c.what;
+        EXPECT_EQ(d.desk.messages[0].icon, Icon::Exclamation) << c.what;
+        EXPECT_EQ(d.A(), c.a) << c.what;
         EXPECT_EQ(d.desk.caption("frmMain"), c.caption) << c.what;
-        EXPECT_EQ(d.desk.formState("frmLoad"), FormState::NotLoaded) << c.what;
+        EXPECT_EQ(d.desk.formState("frmLoad"), c.dialog) << c.what;
         EXPECT_EQ(d.ws.appPath, dir.str()) << c.what;
     }
 }
@@ -592,7 +599,7 @@ TEST(SaveDialog, TheFileListGivesTheNameUpToItsFirstDot) {
     EXPECT_EQ(d.desk.focus(), "frmSave.txtFname");
 }
 
-TEST(SaveDialog, AFolderThatBecameAFileGivesTwoFileErrors) {
+TEST(SaveDialog, AFolderThatBecameAFileGivesOneFileErrorAndNoCaption) {
     TempDir dir;
     fs::create_directory(dir / "sub");
     FileDesk d(dir);
@@ -603,15 +610,13 @@ TEST(SaveDialog, AFolderThatBecameAFileGivesTwoFileErrors) {
     put(dir / "sub", "now a file");
     d.p.setText("frmSave.txtFname", "x");
     d.click("frmSave.cmdOK");
-    ASSERT_EQ(d.desk.messages.size(), 2u);
-    for (const auto& m : d.desk.messages) {
-        EXPECT_EQ(m.text, "ファイルエラー");
-        EXPECT_EQ(m.title, "行列保存");
-        EXPECT_EQ(m.icon, Icon::Exclamation);
-    }
+    ASSERT_EQ(d.desk.messages.size(), 1u);
+    EXPECT_EQ(d.desk.messages[0].text, "ファイルエラー\n" + (dir / "sub" / "x.mat").string() + ": " + msg::kReasonNoFolder);
+    EXPECT_EQ(d.desk.messages[0].title, "行列保存");
+    EXPECT_EQ(d.desk.messages[0].icon, Icon::Exclamation);
     EXPECT_EQ(slurp(dir / "sub"), "now a file");
-    EXPECT_EQ(d.desk.caption("frmMain"), "Velmora: x.mat");
-    EXPECT_EQ(d.desk.formState("frmSave"), FormState::NotLoaded);
+    EXPECT_EQ(d.desk.caption("frmMain"), "Velmora") << "nothing was saved";
+    EXPECT_EQ(d.desk.formState("frmSave"), FormState::Shown) << "the typed name stays for another try";
 }
 
 TEST(SaveDialog, SaveThenLoadGivesTheSameMatrix) {
@@ -625,12 +630,15 @@ TEST(SaveDialog, SaveThenLoadGivesTheSameMatrix) {
     d.select("frmLoad.fileLoad", "round.mat");
     d.click("frmLoad.cmdOK");
     EXPECT_EQ(d.A(), a + "\r\n");
-    // a text ending with CR LF gains one empty line per round trip, and reads the same
-    d.saveAs("round");
-    d.openLoad();
-    d.select("frmLoad.fileLoad", "round.mat");
-    d.click("frmLoad.cmdOK");
-    EXPECT_EQ(d.A(), a + "\r\n\r\n");
+    // a text ending with CR LF gets no second one: round trips leave text and file as they are
+    for (int i = 0; i < 3; ++i) {
+        d.saveAs("round");
+        EXPECT_EQ(slurp(dir / "round.mat"), a + "\r\n");
+        d.openLoad();
+        d.select("frmLoad.fileLoad", "round.mat");
+        d.click("frmLoad.cmdOK");
+        EXPECT_EQ(d.A(), a + "\r\n");
+    }
     d.click("frmMain.cmdLP");
     EXPECT_EQ(d.ws.rowA, 2);
     EXPECT_EQ(d.ws.MatA(1, 1), 0.5);
@@ -700,6 +708,7 @@ TEST(Session, BadListEventsAreUsageErrors) {
 // cannot be loaded that way gives one message and changes nothing.
 TEST(DropFiles, OneMatFileLoadsLikeTheDialogAndTheRestIsRefused) {
     TempDir dir;
+    const std::string goneMessage = "ファイルエラー\n" + (dir / "gone.mat").string() + ": " + msg::kReasonNoFile;
     fs::create_directory(dir / "sub.mat");
     put(dir / "m.MAT", "1\t2\r\n3\t4\r\n");
     put(dir / "n.mat", "5\r\n");
@@ -715,7 +724,7 @@ TEST(DropFiles, OneMatFileLoadsLikeTheDialogAndTheRestIsRefused) {
         {{}, msg::kDropOneFile, "typed", "Velmora"},
         {{(dir / "sub.mat").string()}, msg::kDropFolder, "typed", "Velmora"},
         {{(dir / "notes.txt").string()}, msg::kDropNotMat, "typed", "Velmora"},
-        {{(dir / "gone.mat").string()}, msg::kFileError, "\r\n", "Velmora: gone.mat"},  // as the dialog: a file error
+        {{(dir / "gone.mat").string()}, goneMessage.c_str(), "typed", "Velmora"},  // as the dialog: a file error, nothing lost
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paths.empty() ? std::string("none") : c.paths.front());

@@ -1,5 +1,7 @@
 #include "ui/file_lists.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -44,6 +46,28 @@ void DirList::setPath(const std::string& path) {
     for (const auto& name : subfolders(path_)) {
         const std::string full = path_ == "/" ? "/" + name : path_ + "/" + name;
         addItem(makeItem(name, full, closed, depth));
+    }
+}
+
+void DirList::keyboardSearch(const QString& search) {
+    if (search.isEmpty()) return;
+    // The names are indented by their depth: the blanks are not part of a name.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const bool goOn = now - lastKey_ < QApplication::keyboardInputInterval();
+    lastKey_ = now;
+    typed_ = goOn ? typed_ + search : search;
+    // A key repeated alone steps through the names that begin with it.
+    const bool same = typed_.size() > 1 && typed_.count(typed_.front()) == typed_.size();
+    const QString wanted = same ? QString(typed_.front()) : typed_;
+    const int start = std::max(0, currentRow());
+    const int first = same || !goOn ? start + 1 : start;
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* candidate = item((first + i) % count());
+        if (candidate->text().trimmed().startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentItem(candidate);
+            scrollToItem(candidate);
+            return;
+        }
     }
 }
 

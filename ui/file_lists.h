@@ -17,6 +17,8 @@ public:
     std::string path() const { return path_; }
     // Moves to a folder (its nearest existing parent when it is gone); no signal.
     void setPath(const std::string& path);
+    // Type-ahead: the next folder whose name, as written, begins with what was typed.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     void pathChanged();
@@ -24,6 +26,8 @@ signals:
 private:
     void enter(QListWidgetItem* item);
     std::string path_;
+    QString typed_;
+    qint64 lastKey_ = 0;
 };
 
 // Shows the regular files of its path that match its pattern (without regard

@@ -139,10 +139,62 @@ FormWindow::FormWindow(const FormDef& def, Program* program)
     setWindowTitle(QString::fromStdString(def.caption));
     setFont(gothicFont(9.75));
     // A fixed border: a title and a close button, no minimize and no maximize button.
-    if (!def.sizeable)
+    // The main window and C can grow: they keep a maximize button.
+    if (growable())
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::WindowMaximizeButtonHint);
+    else if (!def.sizeable)
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                        Qt::MSWindowsFixedSizeDialogHint);
     build();
+}
+
+bool FormWindow::growable() const { return def_.name == "frmMain" || def_.name == "frmC"; }
+
+bool FormWindow::isDialogForm() const {
+    static const char* const dialogs[] = {"frmMatA", "frmMatB", "frmMatC", "frmMe", "frmLoad", "frmSave"};
+    for (const char* d : dialogs)
+        if (def_.name == d) return true;
+    return false;
+}
+
+void FormWindow::relayout() {
+    if (!growable() || !designedClient_.isValid()) return;
+    const int dx = std::max(0, client_->width() - designedClient_.width());
+    const int dy = std::max(0, client_->height() - designedClient_.height());
+    // The extra height is shared by the text areas, top to bottom; a control moves
+    // down with every area it reaches below. The extra width goes to the areas.
+    struct Area {
+        int top, bottom, extra;
+    };
+    std::vector<Area> areas;
+    for (const auto& c : def_.controls)
+        if (c.kind == Kind::TextArea) areas.push_back({c.top, c.top + c.height, 0});
+    int left = dy;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        areas[i].extra = i + 1 == areas.size() ? left : dy / static_cast<int>(areas.size());
+        left -= areas[i].extra;
+    }
+    for (const auto& c : def_.controls) {
+        auto* w = qobject_cast<QWidget*>(control(c.name));
+        if (!w) continue;
+        QRect r(twipsToPixels(c.left), twipsToPixels(c.top), twipsToPixels(c.width), twipsToPixels(c.height));
+        int down = 0;
+        for (const Area& a : areas) {
+            if (c.kind == Kind::TextArea && c.top == a.top) {
+                r.setWidth(r.width() + dx);
+                r.setHeight(r.height() + a.extra);
+            } else if (c.top + c.height > a.bottom) {
+                down += a.extra;
+            }
+        }
+        w->setGeometry(r.translated(0, down));
+    }
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::build() {
@@ -284,6 +336,12 @@ void FormWindow::build() {
     if (def_.sizeable) {
         client_->setMinimumSize(1, 1);
         resize(twipsToPixels(def_.width - 75), twipsToPixels(clientH));
+    } else if (growable()) {
+        designedClient_ = QSize(twipsToPixels(clientW), twipsToPixels(clientH));
+        client_->setMinimumSize(designedClient_);
+        client_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        client_->installEventFilter(this);
     } else {
         client_->setFixedSize(twipsToPixels(clientW), twipsToPixels(clientH));
         layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -304,6 +362,13 @@ void FormWindow::describe() {
     for (const auto& n : kAccessibleNames)
         if (form == n.form)
             if (auto* w = qobject_cast<QWidget*>(control(n.control))) w->setAccessibleName(QString::fromUtf8(n.name));
+    // Enter in the name box of the save dialog is OK.
+    if (form == "frmSave")
+        if (auto* name = qobject_cast<QLineEdit*>(control("txtFname")))
+            if (auto* ok = qobject_cast<QPushButton*>(control("cmdOK")))
+                connect(name, &QLineEdit::returnPressed, ok, [ok] {
+                    if (ok->isEnabled()) ok->click();
+                });
     // Escape is Cancel in a dialog, and closes the About box.
     QPushButton* escape = qobject_cast<QPushButton*>(control("cmdCancel"));
     if (!escape && form == "frmMe") escape = qobject_cast<QPushButton*>(control("cmdOK"));

@@ -38,8 +38,14 @@ public:
     QObject* control(const std::string& name) const;
     // The area below the menu bar in which the controls are placed.
     QWidget* client() const { return client_; }
+    // A window of fixed layout that can still grow: its designed size is its
+    // least, and the extra room goes to its text areas (the main window, C).
+    bool growable() const;
+    // A dialog (memory sizes, files, About) rather than a window.
+    bool isDialogForm() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,12 +59,15 @@ private:
     void wire(const ControlDef& c, QObject* object);
     void dispatch(const std::string& control, int event, int key = 0);
     void dropFiles(const QStringList& paths);
+    // Places the controls of a growable window for the size of its client area.
+    void relayout();
 
     const FormDef& def_;
     Program* program_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::map<std::string, QObject*> controls_;
+    QSize designedClient_;  // the client area at the designed size, pixels
     bool passing_ = false;            // a Resize pass is running (perhaps in its message box)
     bool resizedDuringPass_ = false;  // and the size changed meanwhile
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "ui/qt_desk.h"
@@ -118,8 +119,66 @@ void GraphSurface::present(const std::vector<GraphOp>& ops) {
     ops_ = ops;
     extras_ = hasData() ? flatComplexDots(innerWidth(), innerHeight(), GraphView::data()) : std::vector<GraphOp>{};
     placeLabels();
+    describeGraph();
     ++passes_;
     update();
+}
+
+namespace {
+
+// A number as the program writes it, with the 0 before a leading point that a reader speaks.
+QString number(double v) {
+    QString t = QString::fromStdString(numText(v)).trimmed();
+    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+    if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
+    return t;
+}
+
+// "a·X + b" with the sign of b written out.
+QString lineText(const char* y, const char* x, double slope, double intercept) {
+    const QString b = intercept < 0 ? QStringLiteral(" − ") + number(-intercept) : QStringLiteral(" + ") + number(intercept);
+    return QStringLiteral("%1 = %2%3%4").arg(QLatin1String(y), number(slope), QLatin1String(x), b);
+}
+
+}  // namespace
+
+void GraphSurface::describeGraph() {
+    legend_.clear();
+    bool red = false, green = false;
+    for (const auto& op : ops_)
+        if (op.kind == GraphOpKind::Line) {
+            red = red || op.color == kRed;
+            green = green || op.color == kGreen;
+        }
+    const GraphData* d = hasData() ? &GraphView::data() : nullptr;
+    QString description;
+    if (d) {
+        const QString points = QStringLiteral("点の数 %1").arg(d->graphCount);
+        if (d->graphTitle == "B") {
+            description = QStringLiteral("A と B の相関図、%1。").arg(points);
+            if (red && green)
+                description += QStringLiteral("B の A への回帰直線 (赤) %1、A の B への回帰直線 (緑) %2。")
+                                   .arg(lineText("B", "A", d->regBonASlope, d->regBonAIntercept),
+                                        lineText("A", "B", d->regAonBSlope, d->regAonBIntercept));
+        } else if (d->graphTitle == "C") {
+            description = QStringLiteral("A の複素平面図、%1。").arg(points);
+        } else {
+            description = QStringLiteral("A のグラフ、%1。").arg(points);
+        }
+    }
+    setAccessibleDescription(description);
+    if (!(red && green)) return;
+    // Top right of the surface, one line each: a swatch of the line's colour and its name.
+    const QFontMetricsF metrics(font());
+    const QString names[] = {QStringLiteral("B の A への回帰直線"), QStringLiteral("A の B への回帰直線")};
+    const QColor colors[] = {qcolor(kRed), qcolor(kGreen)};
+    const double swatch = 24, pad = 6, line = metrics.height() + 2;
+    const double textWidth = std::max(metrics.horizontalAdvance(names[0]), metrics.horizontalAdvance(names[1]));
+    const double left = width() - (pad + swatch + pad + textWidth + pad) - 4;
+    for (int i = 0; i < 2; ++i) {
+        const double y = 4 + pad + i * line;
+        legend_.push_back({QRectF(left + pad, y + line / 2 - 2, swatch, 4), colors[i], names[i]});
+    }
 }
 
 void GraphSurface::placeLabels() {
@@ -231,6 +290,24 @@ void GraphSurface::paint(QPainter& p) const {
         if (!QRectF(rect()).contains(at)) continue;
         p.setBrush(qcolor(op.color));
         p.drawEllipse(at, dot / 2.0, dot / 2.0);
+    }
+    if (!legend_.empty()) {
+        p.translate(-0.5, -0.5);
+        const double pad = 6;
+        QRectF box = legend_.front().swatch.adjusted(-pad, -pad, pad, pad);
+        for (const auto& e : legend_)
+            box = box.united(QRectF(e.swatch.right() + pad, e.swatch.center().y() - metrics.height() / 2,
+                                    metrics.horizontalAdvance(e.text) + pad, metrics.height() + pad));
+        p.setPen(QPen(QColor(128, 128, 128), 1));
+        p.setBrush(QColor(255, 255, 255, 235));
+        p.drawRect(box);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& e : legend_) {
+            p.fillRect(e.swatch, e.color);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(e.swatch.right() + pad, e.swatch.center().y() - metrics.height() / 2 + metrics.ascent()),
+                       e.text);
+        }
     }
 }
 

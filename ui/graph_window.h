@@ -4,6 +4,7 @@
 // pixels), keeps them so that uncovering the window redraws the same picture,
 // and offers the picture as a PNG file or on the clipboard.
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
@@ -45,6 +46,17 @@ public:
     const std::vector<GraphOp>& extraDots() const { return extras_; }
     const std::vector<GraphOp>& lastPass() const { return ops_; }
 
+    // The legend of a correlation diagram that shows both regression lines:
+    // each entry's colour swatch (pixels on the surface) and colour; empty
+    // when no legend is drawn. The legend is the desktop's own: it is not an
+    // operation of the pass.
+    struct LegendEntry {
+        QRectF swatch;
+        QColor color;
+        QString text;
+    };
+    const std::vector<LegendEntry>& legend() const { return legend_; }
+
     // The picture as it is drawn on the surface.
     QImage image() const;
     bool saveImage(const QString& path) const;
@@ -60,12 +72,15 @@ protected:
 private:
     void paint(QPainter& painter) const;
     void placeLabels();
+    // The legend entries for the last pass, and the text alternative of the graph.
+    void describeGraph();
     void saveAs();
 
     Program* program_;
     std::vector<GraphOp> ops_;
     std::vector<GraphOp> extras_;
     std::vector<QRectF> labels_;
+    std::vector<LegendEntry> legend_;
     int passes_ = 0;
     FileChooser chooser_;
 };

@@ -13,7 +13,9 @@
 
 #include "ui/command_button.h"
 #include "ui/form_window.h"
+#include "ui/placement.h"
 #include "ui/qt_desk.h"
+#include "ui/report_window.h"
 
 // The help document is a resource of this static library; register it explicitly.
 static void initHelpResource() { Q_INIT_RESOURCE(help); }
@@ -75,6 +77,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(home, &QPushButton::clicked, this, [this] { browser_->setSource(QUrl(QString::fromLatin1(kHelpIndexUrl))); });
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+    closeOnEscape(this);
     resize(820, 640);
     // Reading text in the regular weight; the program's own font is bold.
     QFont regular = gothicFont(10.5);
@@ -100,6 +103,11 @@ void HelpWindow::applyPalette() {
     if (!browser_->source().isEmpty()) browser_->reload();
 }
 
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    rememberPlace(this, objectName());
+    QWidget::closeEvent(event);
+}
+
 void HelpWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) applyPalette();
@@ -109,6 +117,17 @@ void HelpWindow::showIndex() {
     const QUrl index(QString::fromLatin1(kHelpIndexUrl));
     if (browser_->source() != index) browser_->setSource(index);
     browser_->verticalScrollBar()->setValue(0);
+    if (!isVisible()) {
+        // As wide as the pages are written for, as high as the page, within the screen; beside the main window.
+        QTextDocument* doc = browser_->document();
+        doc->setTextWidth(760);
+        const int frame = 2 * browser_->frameWidth() + browser_->verticalScrollBar()->sizeHint().width();
+        const QMargins m = layout()->contentsMargins();
+        const int bar = findChild<QWidget*>("helpBack")->sizeHint().height() + layout()->spacing();
+        resize(sizeForContent(this, QSize(760 + frame + m.left() + m.right(),
+                                          int(doc->size().height()) + frame + bar + m.top() + m.bottom())));
+        placeBeside(this, mainWindow(), std::nullopt, objectName(), true);
+    }
     show();
     raise();
     activateWindow();

@@ -1,5 +1,7 @@
 #include "ui/qt_desk.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
@@ -9,18 +11,24 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSpacerItem>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/program.h"
 #include "ui/form_window.h"
 #include "ui/graph_window.h"
+#include "ui/help_window.h"
 #include "ui/matrix_text_edit.h"
+#include "ui/placement.h"
+#include "ui/report_window.h"
 #include "ui/task_bar.h"
 
 namespace velmora {
@@ -113,6 +121,17 @@ private:
     QWidget* window_;
 };
 
+// Assistive technology sees the program's windows as frames and its dialogs as dialogs.
+QAccessibleInterface* windowRoles(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (!w->isWindow()) return nullptr;
+    if (auto* f = qobject_cast<FormWindow*>(w))
+        return new QAccessibleWidget(w, f->isDialogForm() ? QAccessible::Dialog : QAccessible::Window);
+    if (qobject_cast<ReportWindow*>(w) || qobject_cast<HelpWindow*>(w)) return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
+}
+
 }  // namespace
 
 QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
@@ -134,7 +153,36 @@ QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std:
     return box;
 }
 
+QMessageBox* makeQuestionBox(QWidget* parent, const std::string& question, const std::string& title) {
+    auto* box = new QMessageBox(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(question),
+                                QMessageBox::NoButton, parent);
+    box->setObjectName("questionBox");
+    QPushButton* yes = box->addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    yes->setObjectName("yes");
+    no->setObjectName("no");
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    return box;
+}
+
+bool QtDesk::ask(const std::string& question, const std::string& title) {
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent) parent = window("frmMain");
+    return questionPresenter_ && questionPresenter_(parent, question, title);
+}
+
 QtDesk::QtDesk() {
+    static const bool rolesInstalled = [] {
+        QAccessible::installFactory(windowRoles);
+        return true;
+    }();
+    (void)rolesInstalled;
+    questionPresenter_ = [](QWidget* parent, const std::string& question, const std::string& title) {
+        std::unique_ptr<QMessageBox> box(makeQuestionBox(parent, question, title));
+        box->exec();
+        return box->clickedButton() == box->findChild<QAbstractButton*>("yes");
+    };
     presenter_ = [](QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
         std::unique_ptr<QMessageBox> box(makeMessageBox(parent, text, title, icon));
         box->exec();
@@ -142,6 +190,7 @@ QtDesk::QtDesk() {
 }
 
 QtDesk::~QtDesk() {
+    for (auto& [name, w] : windows_) rememberForm(w);
     for (auto& [name, w] : windows_)
         if (w) delete w.data();
 }
@@ -179,9 +228,32 @@ void QtDesk::createForm(const std::string& form) {
         centre(form);
 }
 
+void QtDesk::placeForm(FormWindow* w) {
+    FormWindow* main = window("frmMain");
+    if (!main || w == main || w->property("placed").toBool()) return;
+    w->setProperty("placed", true);
+    if (!main->isVisible()) return;  // the layout table's place, as created
+    const FormDef& def = w->def();
+    std::optional<QPoint> preferred;
+    if (def.left != 0 || def.top != 0) {
+        // The layout tables place the windows on a screen of 1024 x 768 pixels (15360 x 11520
+        // twips), on which the main window stands centred: the same offset from the main window.
+        const FormDef& m = main->def();
+        const double mainLeft = (15360.0 - m.width) / 2, mainTop = (11520.0 - m.height) / 2;
+        preferred = main->frameGeometry().topLeft() +
+                    QPoint(twipsToPixels(def.left - mainLeft), twipsToPixels(def.top - mainTop));
+    }
+    placeBeside(w, main, preferred, QString::fromStdString(def.name), def.sizeable || w->growable());
+}
+
+void QtDesk::rememberForm(FormWindow* w) {
+    if (w && w->isVisible()) rememberPlace(w, w->objectName());
+}
+
 void QtDesk::showForm(const std::string& form) {
     if (FormWindow* w = window(form)) {
         if (form != "frmMain") keepOffTaskBar(w);
+        if (!w->isVisible()) placeForm(w);
         w->show();
         w->raise();
         w->activateWindow();
@@ -193,7 +265,9 @@ void QtDesk::destroyForm(const std::string& form) {
     if (it == windows_.end()) return;
     QPointer<FormWindow> w = it->second;
     windows_.erase(it);
+    if (form == "frmLoad" || form == "frmSave") rememberDialogFolder(program_ ? program_->ws.appPath : std::string());
     if (w) {
+        rememberForm(w);
         w->hide();
         w->deleteLater();
     }
@@ -215,7 +289,19 @@ void QtDesk::centre(const std::string& form) {
     w->adjustSize();
     const QRect area = screen->availableGeometry();
     const QSize size = w->frameGeometry().size().expandedTo(w->sizeHint());
-    w->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    // Centred; a window larger than the screen keeps its top left corner (and title bar) on it.
+    w->move(std::max(area.x(), area.x() + (area.width() - size.width()) / 2),
+            std::max(area.y(), area.y() + (area.height() - size.height()) / 2));
+    // Where the user left it last time, when that is on a screen that is present.
+    if (form == "frmMain") {
+        if (auto frame = rememberedPlace(QStringLiteral("frmMain"))) {
+            const QVariant stored = openSettings()->value(QStringLiteral("windows/frmMain/size"));
+            const QSize inner = stored.canConvert<QSize>() ? stored.toSize() : QSize();
+            if (inner.isValid() && inner.width() <= frame->width() && inner.height() <= frame->height())
+                w->resize(inner.expandedTo(w->minimumSize()));
+            moveFrameTo(w, frame->topLeft(), rememberedFrameOffset(QStringLiteral("frmMain")));
+        }
+    }
 }
 
 std::string QtDesk::text(const std::string& name) const {
@@ -311,6 +397,7 @@ void QtDesk::showMessage(const std::string& text, const std::string& title, Icon
 }
 
 void QtDesk::quit() {
+    for (auto& [name, w] : windows_) rememberForm(w);
     for (auto& [name, w] : windows_)
         if (w) {
             w->hide();

@@ -37,6 +37,12 @@ QFont gothicFont(double pointSize);
 QString toWidgetText(std::string_view text);
 std::string fromWidgetText(const QString& text);
 
+// Asks a question with はい and いいえ; true for はい. Tests replace it.
+using QuestionPresenter = std::function<bool(QWidget* parent, const std::string& question, const std::string& title)>;
+
+// The program's question box: はい and いいえ, いいえ the default and the Escape key.
+QMessageBox* makeQuestionBox(QWidget* parent, const std::string& question, const std::string& title);
+
 class FormWindow;
 
 class QtDesk : public DriverDesk {
@@ -47,6 +53,8 @@ public:
     // The program whose handlers the widgets run; set before the first form is created.
     void attach(Program* program) { program_ = program; }
     void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+    void setQuestionPresenter(QuestionPresenter presenter) { questionPresenter_ = std::move(presenter); }
+    bool ask(const std::string& question, const std::string& title) override;
     // What showHelp opens; the help window is installed by the application.
     void setHelpOpener(std::function<void()> opener) { helpOpener_ = std::move(opener); }
 
@@ -97,9 +105,15 @@ protected:
     void showMessage(const std::string& text, const std::string& title, Icon icon, const std::string& details) override;
 
 private:
+    // Moves a secondary window, when first shown, to where it opens beside the main window.
+    void placeForm(FormWindow* w);
+    // Keeps a shown window's place (and size) for the next run.
+    void rememberForm(FormWindow* w);
+
     Program* program_ = nullptr;
     std::map<std::string, QPointer<FormWindow>> windows_;
     MessagePresenter presenter_;
+    QuestionPresenter questionPresenter_;
     std::function<void()> helpOpener_;
     bool holdRepeated_ = false;
     std::string lastMessage_;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <string>
+#include <string_view>
 
 #include "core/errors.h"
 #include "core/messages.h"
@@ -74,8 +75,21 @@ void showSteps(MatrixTextEdit* area, report::StepsCommand command) {
     ReportWindow::show(area, QStringLiteral("frmSteps"), title, QString::fromStdString(text));
 }
 
+// Access keys of the items; the text area's own items use U, R, T, C, P, D and A.
+struct AccessKey {
+    const char* name;
+    char key;
+};
+constexpr AccessKey kAccessKeys[] = {
+    {"mnuReportFraction", 'F'}, {"mnuCopyLatex", 'L'}, {"mnuCopyMarkdown", 'M'},
+    {"mnuCopyCsv", 'V'},        {"mnuReportSteps", 'S'},
+};
+
 QAction* addItem(QMenu* menu, const char* caption, const char* name) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    QString text = QString::fromUtf8(caption);
+    for (const AccessKey& k : kAccessKeys)
+        if (std::string_view(k.name) == name) text += QStringLiteral("(&%1)").arg(QLatin1Char(k.key));
+    QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;
 }

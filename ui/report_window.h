@@ -9,6 +9,13 @@ class QPlainTextEdit;
 
 namespace velmora {
 
+// The program's main window, or nullptr.
+QWidget* mainWindow();
+// Escape and Ctrl+W close the window.
+void closeOnEscape(QWidget* window);
+// A window size for content of the given size: at least a usable size, at most the screen.
+QSize sizeForContent(const QWidget* window, QSize content);
+
 class ReportWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,8 +25,13 @@ public:
 
     QString text() const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     explicit ReportWindow(QWidget* parent);
+    // Resizes the window to show its whole text, within the screen.
+    void fitToText();
     QPlainTextEdit* view_;
 };
 

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "core/program.h"
 #include "ui/form_window.h"
 #include "ui/matrix_text_edit.h"
+#include "ui/placement.h"
 #include "ui/qt_desk.h"
 #include "modal_watchdog.h"
 
@@ -36,8 +38,16 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
 
 namespace velmora::testing {
 
+// Settings of a test's own (window places, the dialogs' folder), never the user's.
+struct TestSettings {
+    QTemporaryDir dir;
+    TestSettings() { useSettingsFile(dir.filePath(QStringLiteral("settings.ini"))); }
+    QString file() const { return dir.filePath(QStringLiteral("settings.ini")); }
+};
+
 class GuiTest : public ::testing::Test {
 protected:
+    TestSettings settings;  // first: the desk below reads and writes them
     Registry registry;
     Workspace ws;
     QtDesk desk;

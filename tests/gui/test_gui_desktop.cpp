@@ -123,11 +123,12 @@ TEST_F(DesktopTest, SecondaryWindowsHaveNoOwnerAndAClickRaisesTheMainWindow) {
     }
 }
 
-TEST_F(DesktopTest, MainWindowHasNoMinimizeOrMaximizeButton) {
+// The main window can grow, so it may be maximized; it has no minimize button.
+TEST_F(DesktopTest, MainWindowHasNoMinimizeButtonButMayBeMaximized) {
     const Qt::WindowFlags f = form("frmMain")->windowFlags();
     EXPECT_TRUE(f & Qt::CustomizeWindowHint);
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(f & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
 }
 
@@ -587,16 +588,16 @@ TEST_F(DesktopTest, UndoGivesBackATransposedPastTheCapacity) {
     EXPECT_EQ(p.textA(), rows);  // rows 200 to 249 are back
 }
 
-TEST_F(DesktopTest, UndoGivesBackTheTextAfterALoadWithoutAFile) {
+TEST_F(DesktopTest, ALoadWithoutAFileLosesNothing) {
     const fs::path dir = fs::temp_directory_path() / ("velmora-undo-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     ws.appPath = dir.string();
     p.setTextA("1\t2\r\n3\t4");
     menu("mnuFileLoad");
     click("frmLoad", "cmdOK");  // no file selected
-    EXPECT_NE(p.textA(), "1\t2\r\n3\t4");
-    undo("frmMain", "rtxtA");
     EXPECT_EQ(p.textA(), "1\t2\r\n3\t4");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_NE(form("frmLoad"), nullptr) << "the dialog stays for another choice";
     fs::remove_all(dir);
 }
 

@@ -326,15 +326,24 @@ TEST_F(LayoutTest, EveryControlOfEveryFormAsDesigned) {
         // of the designed size and holding every control.
         p.showForm(def.name);
         QApplication::processEvents();
+        // A secondary window stands where the design puts it relative to the main
+        // window, or beside the main window where that would cover its controls.
         if (d.left || d.top) {
-            EXPECT_EQ(w->pos(), QPoint(px(d.left), px(d.top)));
+            const QPoint mainAt = form("frmMain")->frameGeometry().topLeft();
+            const QPoint wanted = mainAt + QPoint(velmora::twipsToPixels(d.left - (15360 - 11160) / 2.0),
+                                                    velmora::twipsToPixels(d.top - (11520 - 7185) / 2.0));
+            const QRect mainFrame = form("frmMain")->frameGeometry();
+            const QPoint beside = velmora::placeWindow(QGuiApplication::primaryScreen()->availableGeometry(), mainFrame,
+                                                       velmora::controlRects(form("frmMain")), w->frameGeometry().size(),
+                                                       wanted);
+            EXPECT_EQ(w->pos(), beside);
         }
         EXPECT_EQ(client->pos(), QPoint(0, bar ? bar->height() : 0));
         EXPECT_EQ(client->size(), QSize(d.clientWidth, d.clientHeight));
         for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             EXPECT_TRUE(client->rect().contains(child->geometry())) << child->objectName().toStdString();
 
-        // Fixed or sizeable as designed.
+        // Fixed or sizeable as wanted.
         const QSize size = w->size();
         const Qt::WindowFlags flags = w->windowFlags();
         if (d.sizeable) {
@@ -344,6 +353,14 @@ TEST_F(LayoutTest, EveryControlOfEveryFormAsDesigned) {
             EXPECT_EQ(w->size(), size + QSize(60, 40));
             w->resize(size);
             QApplication::processEvents();
+        } else if (w->growable()) {
+            // The designed size is the least; the window can grow (GuiEnlarged tests how).
+            EXPECT_EQ(w->minimumSize(), size);
+            EXPECT_GT(w->maximumSize().width(), size.width());
+            EXPECT_GT(w->maximumSize().height(), size.height());
+            w->resize(size - QSize(60, 40));
+            QApplication::processEvents();
+            EXPECT_EQ(w->size(), size) << "shrank below the designed size";
         } else {
             EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
             EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);

@@ -75,7 +75,7 @@ public:
 TEST_F(RealMessageBoxTest, FileErrorsShowTheExclamationIconOtherMessagesNone) {
     const fs::path dir = fs::temp_directory_path() / ("velmora-gui-boxes-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "taken.mat");
     ws.appPath = dir.string();
     const QString fileError = QString::fromUtf8(velmora::msg::kFileError);
     struct Case {
@@ -89,14 +89,20 @@ TEST_F(RealMessageBoxTest, FileErrorsShowTheExclamationIconOtherMessagesNone) {
              t.menu("mnuFileLoad");
              t.click("frmLoad", "cmdOK");
          },
-         std::vector(3, std::pair{fileError, QString::fromUtf8(velmora::msg::kLoadTitle)}), QMessageBox::Warning},
-        {"saving into a folder that does not exist (opening and writing fail)",
+         {{fileError + "\n" + QString::fromStdString(dir.string()) + ": ファイルが選ばれていません",
+           QString::fromUtf8(velmora::msg::kLoadTitle)}},
+         QMessageBox::Warning},
+        {"saving where a folder has the file's name (opening and writing fail: one message)",
          [](RealMessageBoxTest& t) {
+             t.click("frmLoad", "cmdCancel");
              t.menu("mnuFileSave");
-             t.type("frmSave", "txtFname", "no/such");
+             t.type("frmSave", "txtFname", "taken");
              t.click("frmSave", "cmdOK");
+             t.click("frmSave", "cmdCancel");
          },
-         std::vector(2, std::pair{fileError, QString::fromUtf8(velmora::msg::kSaveTitle)}), QMessageBox::Warning},
+         {{fileError + "\n" + QString::fromStdString((dir / "taken.mat").string()) + ": ファイルではなくフォルダーです",
+           QString::fromUtf8(velmora::msg::kSaveTitle)}},
+         QMessageBox::Warning},
         {"two files dropped at once",
          [](RealMessageBoxTest& t) { velmora::dropFiles(t.p, {"a.mat", "b.mat"}); },
          {{QString::fromUtf8(velmora::msg::kDropOneFile), "Velmora"}}, QMessageBox::NoIcon},
@@ -116,7 +122,7 @@ TEST_F(RealMessageBoxTest, FileErrorsShowTheExclamationIconOtherMessagesNone) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(messages.empty()) << "shown by the desk, not recorded";
     }
-    EXPECT_EQ(p.textA(), "\r\n");  // what the failed load leaves
+    EXPECT_EQ(p.textA(), "");  // a failed load leaves the A text as it was
     EXPECT_EQ(watchdog.closed(), 0);
     fs::remove_all(dir);
 }
