@@ -314,9 +314,9 @@ TEST_F(Session, ASaveOverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
         const json state = json::parse(slurp(out));
         ASSERT_EQ(state["messages"].size(), 1u) << "linked " << linked;
         EXPECT_EQ(state["messages"][0]["text"], "ファイルエラー\n" + (dir / "keep.mat").string() + ": ファイルが大きすぎます")
-        EXPECT_EQ(state["messages"][0]["kind"], "error") << "linked " << linked;
             << "linked " << linked;
         EXPECT_EQ(state["messages"][0]["title"], "行列保存");
+        EXPECT_EQ(state["messages"][0]["kind"], "error") << "linked " << linked;
         EXPECT_EQ(slurp(dir / "keep.mat"), old) << "linked " << linked;
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
