@@ -202,6 +202,12 @@ double textVal(std::string_view text) {
     return negative ? -value : value;
 }
 
+namespace {
+NumDigits numDigits = NumDigits::Fifteen;
+}
+
+void setNumDigits(NumDigits digits) { numDigits = digits; }
+
 void appendNumText(std::string& out, double x) {
     if (!std::isfinite(x)) throw NonFiniteError();
     if (x == 0) {
@@ -209,7 +215,8 @@ void appendNumText(std::string& out, double x) {
         return;
     }
     char buf[48];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::general, 15);
+    auto res = numDigits == NumDigits::Shortest ? std::to_chars(buf, buf + sizeof buf, std::fabs(x))
+                                                : std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::general, 15);
     const char* p = buf;
     const char* end = res.ptr;
     if (p[0] == '0' && p + 1 < end && p[1] == '.') ++p;  // ".5", not "0.5"
@@ -249,6 +256,8 @@ std::string matText(const Store& store, int r0, int r1, int c0, int c1, bool ope
 
 bool readMatrixText(std::string_view text, Store& store, int& rows, int& cols, ReadRule rule,
                     int memTate, int memYoko) {
+    // A UTF-8 byte-order mark that an editor put before the text is no character of it.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     rows = 0;
     cols = 0;
     int n = 0;

@@ -24,6 +24,13 @@ std::string numText(double x);
 // Appends numText(x) to out.
 void appendNumText(std::string& out, double x);
 
+// The digits numText writes: the application's 15 significant digits, or the
+// shortest text that reads back as the same double (velmora-cli's JSON and
+// CSV output, so that numbers pass through other programs unchanged). Set
+// once before a run; the application never changes it.
+enum class NumDigits { Fifteen, Shortest };
+void setNumDigits(NumDigits digits);
+
 // The text of rows r0..r1 and columns c0..c1 of a store: TAB between values,
 // CR LF after each row except, with openEnd, the last. Throws StoreRangeError
 // for a block outside the store and NonFiniteError for a non-finite value.

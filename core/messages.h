@@ -92,11 +92,17 @@ inline constexpr const char* kCliUnknownCommand = "不明なコマンドです: 
 inline constexpr const char* kCliDidYouMean = " (もしかして: {})";
 inline constexpr const char* kCliStdinTwice = "標準入力 (-) から読めるのは一つの入力だけです: {} と {}";
 inline constexpr const char* kCliCannotRead = "{}: 読み込めません ({})";
-inline constexpr const char* kCliNamedPipe = "{}: 名前付きパイプは読めません。標準入力 (-) から渡してください。";
+inline constexpr const char* kCliPipeNoWriter = "{}: 名前付きパイプに {} 秒待っても書き込むプログラムが現れませんでした。";
 inline constexpr const char* kCliNotRegular = "{}: 通常のファイルではありません。";
 inline constexpr const char* kCliTooLarge = "{}: ファイルが大きすぎます (上限 1 GB)。";
 inline constexpr const char* kCliBinary = "{}: バイナリファイルのようです (NUL バイトを含みます)。";
-inline constexpr const char* kCliBadSep = "--sep には tab, space, comma, auto のどれかを指定してください: {}";
+inline constexpr const char* kCliBadSep = "--sep には tab, space, comma, semicolon, auto のどれかを指定してください: {}";
+inline constexpr const char* kCliBadDecimal = "--decimal には point か comma を指定してください: {}";
+inline constexpr const char* kCliCommaTwice =
+    "--sep comma と --decimal comma は一緒に使えません。値の区切りがセミコロンなら --sep semicolon を指定してください。";
+inline constexpr const char* kCliMissingInput = "行列 {} のファイルを {} で指定してください (- は標準入力)。";
+inline constexpr const char* kCliInnerBom =
+    "{}: {} 行目にバイト順マーク (BOM) があります。ファイルの先頭以外の BOM は取り除いてください。";
 inline constexpr const char* kCliBadEol = "--eol には lf か crlf を指定してください: {}";
 inline constexpr const char* kCliBadFormat = "--format には text, json, csv, fraction, latex, markdown のどれかを指定してください: {}";
 inline constexpr const char* kCliBadPrint = "--print には A, B, C をコンマで区切って指定してください: {}";
@@ -106,6 +112,11 @@ inline constexpr const char* kCliNoData = "{}: データの行がありません
 inline constexpr const char* kCliRagged = "{}: {} 行目の値は {} 個で、最初の行の {} 個と合いません。";
 inline constexpr const char* kCliNotNumber = "{}: {} 行 {} 列目「{}」は数値ではありません。";
 inline constexpr const char* kCliHeaderHint = "見出しの行なら --header を付けてください。";
+inline constexpr const char* kCliRowNamesHint = "1 列目が行の名前なら --row-names を付けてください。";
+inline constexpr const char* kCliDecimalHint = "小数点がコンマなら --decimal comma を付けてください。";
+inline constexpr const char* kCliMixedDecimal = "{}: {} 行 {} 列目「{}」は小数点のコンマと点が混ざっています。";
+inline constexpr const char* kCliEmptyLabel = "{}: {} 行目の行の名前 (1 列目) が空です。";
+inline constexpr const char* kCliRowNamesSkipped = "{}: 見出しの行の形から 1 列目を行の名前と判断し、読み飛ばしました。";
 inline constexpr const char* kCliEmptyValue = "{}: {} 行 {} 列目の値が空です。";
 inline constexpr const char* kCliValueRange = "{}: {} 行 {} 列目「{}」は数値の範囲を超えています。";
 inline constexpr const char* kCliOpenQuote = "{}: {} 行目の引用符が閉じていません。";
@@ -113,6 +124,10 @@ inline constexpr const char* kCliWarnJoined =
     "警告: {} の {} 行 {} 列目「{}」は{}を含み、一つの値として読みました。--sep {} で読めます。";
 inline constexpr const char* kCliBlank = "空白";
 inline constexpr const char* kCliComma = "コンマ";
+inline constexpr const char* kCliSemicolon = "セミコロン";
+inline constexpr const char* kCliWarnNotNumber =
+    "警告: {} の {} 行 {} 列目「{}」は数値ではなく、0 (または先頭の数字) として読みました。";
+inline constexpr const char* kCliDecimalChosen = " (小数点はコンマ)";
 inline constexpr const char* kCliFullWidth = "全角文字";
 inline constexpr const char* kCliAutoSep = "{}: 区切りを {} と判断しました。";
 inline constexpr const char* kCliAutoHeader = "{}: 区切りを {} と判断し、1 行目を見出しとして読み飛ばしました。";
@@ -127,6 +142,10 @@ inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
 inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
 inline constexpr const char* kCliCapacityHint = "--capacity 行数x列数 でメモリを大きくできます。";
 inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";
+inline constexpr const char* kCliFormatNotFor = "--format {} は {} の結果には使えません。";
+inline constexpr const char* kCliStdoutFailed = "標準出力に書き込めません ({})";
+inline constexpr const char* kCliOutEmpty = "--out にはファイル名を指定してください (標準出力は -)。";
+inline constexpr const char* kCliOutFolder = "{}: フォルダーです。--out にはファイル名を指定してください。";
 
 // Numerical checks: a specified result replaced by the sound one, and the
 // warning for an ill-conditioned matrix (head, the estimate, tail)
@@ -185,12 +204,13 @@ inline constexpr const char* kAll[] = {
     kPolyZeroDenominator, kPolyEquationInput, kEigenNoEquation, kEigenPoorTail, kGraphSize, kGraphSizeA,
     kGraphSizeB, kGraphSizeAB, kGraphNoVarianceA, kGraphNoVarianceB, kGraphSaveFailed, kFileError, kLoadTitle,
     kSaveTitle, kMemBadSize, kMemNoRoom, kMemSizeOutOfRange, kCliUsageHint, kCliBadCommandLine, kCliNoCommand,
-    kCliUnknownCommand, kCliDidYouMean, kCliStdinTwice, kCliCannotRead, kCliNamedPipe, kCliNotRegular,
-    kCliTooLarge, kCliBinary, kCliBadSep, kCliBadEol, kCliBadFormat, kCliBadPrint, kCliBadCapacity, kCliNoRoom,
-    kCliNoData, kCliRagged, kCliNotNumber, kCliHeaderHint, kCliEmptyValue, kCliValueRange, kCliOpenQuote,
-    kCliWarnJoined, kCliBlank, kCliComma, kCliFullWidth, kCliAutoSep, kCliAutoHeader, kCliNeedsB,
+    kCliUnknownCommand, kCliDidYouMean, kCliStdinTwice, kCliCannotRead, kCliPipeNoWriter, kCliNotRegular,
+    kCliTooLarge, kCliBinary, kCliBadSep, kCliBadDecimal, kCliCommaTwice, kCliMissingInput, kCliInnerBom, kCliBadEol, kCliBadFormat, kCliBadPrint, kCliBadCapacity, kCliNoRoom,
+    kCliNoData, kCliRagged, kCliNotNumber, kCliHeaderHint, kCliRowNamesHint, kCliDecimalHint, kCliMixedDecimal, kCliEmptyLabel,
+    kCliRowNamesSkipped, kCliEmptyValue, kCliValueRange, kCliOpenQuote,
+    kCliWarnJoined, kCliBlank, kCliComma, kCliSemicolon, kCliWarnNotNumber, kCliDecimalChosen, kCliFullWidth, kCliAutoSep, kCliAutoHeader, kCliNeedsB,
     kCliGraphHint, kCliImageNotGraph, kCliImageType, kCliPngNeedsQt, kCliPngFailed, kCliCannotWrite,
-    kCliOutEol, kCliCapacityHint, kCliNotWritten, kCheckEigenQr, kCheckBairstow, kCheckEigenvectorSvd,
+    kCliOutEol, kCliCapacityHint, kCliNotWritten, kCliFormatNotFor, kCliStdoutFailed, kCliOutEmpty, kCliOutFolder, kCheckEigenQr, kCheckBairstow, kCheckEigenvectorSvd,
     kCheckPivoting, kIllConditionedHead, kIllConditionedTail, kDropOneFile, kDropFolder, kDropNotMat,
     kProgressHead, kProgressTail, kProgressCancel, kCliInterrupted, kMenuFractions, kMenuCopyLatex,
     kMenuCopyMarkdown, kMenuCopyCsv, kMenuSteps, kReportEmpty, kReportTooLargeHead, kReportTooLargeTail,
