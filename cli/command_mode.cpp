@@ -312,6 +312,7 @@ int writeThrough(const std::string& file) {
             if (ec == std::errc() && ptr == rest.data() + rest.size() && n >= 0) fd = n;
         }
     if (fd >= 0) {
+        if (standardClosed(fd)) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(EBADF)));
         const int dup = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (dup < 0) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(errno)));
         return dup;
@@ -651,24 +652,30 @@ std::string helpText(const Registry& registry, const std::string& program) {
       << "コマンドを一つ実行して、その結果を標準出力に書きます。メッセージは標準エラー出力に書きます。\n"
       << "session は JSON のイベント列を実行し、プログラムの状態を JSON で書きます。\n\n"
       << "入力:\n"
-      << "  -a FILE               行列 A のファイル (- は標準入力。- は一つの入力にだけ使えます)\n"
+      << "  -a FILE               行列 A のファイル (- は標準入力。- は一つの入力にだけ使えます。\n"
+      << "                        省略すると、標準入力がパイプかファイルならそこから読みます)\n"
       << "  -b FILE               行列 B のファイル\n"
       << "  -c FILE               行列 C のファイル\n"
       << "  -n N                  N 乗の N\n"
       << "  -t T                  ホモトピー A=tB+(1-t)C の t\n"
-      << "  --sep tab|space|comma|auto\n"
+      << "  --sep tab|space|comma|semicolon|auto\n"
       << "                        値の区切り (既定: tab)\n"
+      << "  --decimal point|comma 小数点 (既定: point。comma は 1,5 を 1.5 と読む)\n"
       << "  --header              最初の行を見出しとして読み飛ばす\n"
+      << "  --row-names           1 列目を行の名前として読み飛ばす\n"
       << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力に合わせて 200x200 以上)\n\n"
       << "出力:\n"
       << "  --print A,B,C         書き出すテキストとその順 (既定: コマンドの主な結果。eig は固有値の一覧)\n"
       << "  --format text|json|csv|fraction|latex|markdown\n"
-      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"messages\"}。\n"
+      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"result\",\n"
+      << "                        \"messages\"} で、result に結果を構造で書きます。csv は表の結果だけ。json と csv の\n"
+      << "                        数は同じ倍精度に読み戻せる最短の形 (0.5 のように 0 を付けて) で書きます。\n"
       << "                        fraction は分数で列をそろえた表、latex は bmatrix、markdown は表\n"
       << "  --steps               gauss, inv, axb の消去の手順 (行の基本変形の一覧) を結果の代わりに書きます\n"
       << "  --eol lf|crlf         行末 (既定: lf。最後の行にも付けます)\n"
       << "  --out FILE            結果を標準出力ではなく FILE に保存します。アプリケーションの保存と同じく、\n"
-      << "                        書き終えてから置き換えます (行末は CR LF)\n"
+      << "                        書き終えてから置き換えます (行末は CR LF)。- は標準出力。/dev/stdout、\n"
+      << "                        /dev/fd/N、/dev/null などのデバイスや名前付きパイプには、そのまま書きます\n"
       << "  --image FILE.svg|FILE.png\n"
       << "                        graph, graphab, graphc のグラフを画像に書きます。PNG はアプリケーションの\n"
       << "                        描画 (velmora-graph-png。Qt つきで作ったときだけあります) で書きます\n"
@@ -679,8 +686,11 @@ std::string helpText(const Registry& registry, const std::string& program) {
       << "  値の中の空白は読み飛ばされるため「1 2 3」は 123 と読まれます。空白、コンマ、全角文字を\n"
       << "  含む値があると、最初の場所と読めるはずの --sep を標準エラー出力に警告します。space は空白と\n"
       << "  TAB の並びを一つの区切りとし、comma は CSV (引用符で囲んだ値も可) を読みます。space と comma\n"
-      << "  は全角の数字と空白も読み、列数がそろわない行や数値でない値は誤りとします。auto はファイル\n"
-      << "  ごとに最初の行から形式 (と見出しの有無) を決め、決めた形式を標準エラー出力に書きます。\n\n"
+      << "  は全角の数字と空白も読み、列数がそろわない行や数値でない値は誤りとします。semicolon は\n"
+      << "  ; で区切った CSV (R の write.csv2、表計算ソフトの ; の書き出し) です。auto はファイル\n"
+      << "  ごとに最初の行から形式 (TAB、;、コンマ、空白の順)、小数点、見出しの有無を一度だけ決め、\n"
+      << "  決めた形式を標準エラー出力に書きます。見出しの最初のセルが空の (pandas の to_csv、R の\n"
+      << "  write.csv) ときは、1 列目を行の名前として読み飛ばします。先頭の BOM は読み飛ばします。\n\n"
       << "コマンド (コントロール名か別名。大文字と小文字は区別しません):\n";
     for (const auto& e : registry.entries()) {
         if (e.aliases.empty()) continue;
@@ -693,6 +703,9 @@ std::string helpText(const Registry& registry, const std::string& program) {
       << "  " << P << " inv -a a.mat\n"
       << "  " << P << " eig -a a.mat | " << P << " eigvec -a a.mat -b -\n"
       << "  " << P << " mean --sep comma --header -a data.csv --format json\n"
+      << "  " << P << " mean --sep auto -a pandas.csv          (to_csv の index の列は読み飛ばす)\n"
+      << "  " << P << " mean --sep semicolon --decimal comma --header --row-names -a r.csv   (R の write.csv2)\n"
+      << "  python3 gen.py | " << P << " det\n"
       << "  " << P << " graphab -a x.txt -b y.txt --image graph.svg\n\n"
       << "終了コード:\n"
       << "  0  完了\n"

@@ -190,6 +190,17 @@ inline constexpr const char* kStepsNone =
 inline constexpr const char* kStepsChanged =
     "注意: この欄の今の内容は、今の A (と B) から計算した結果と一致しません。計算のあとで行列が変更されています。";
 
+// The main window's status line: what the last command's readers found
+// ("A: 3 行 × 3 列"), and a value whose blanks, comma or full-width
+// characters the reader joined or stopped at: "注意: A の「1 2 3」は空白を含み、123 と読みました。"
+inline constexpr const char* kStatusRows = " 行 × ";
+inline constexpr const char* kStatusCols = " 列";
+inline constexpr const char* kStatusValueHead = "注意: ";
+inline constexpr const char* kStatusValueOf = " の「";
+inline constexpr const char* kStatusValueHolds = "」は";
+inline constexpr const char* kStatusValueRead = "を含み、";
+inline constexpr const char* kStatusValueEnd = " と読みました。";
+
 // The program's name: the main window's caption and the title of its message boxes
 inline constexpr const char* kTitle = "Velmora";
 
@@ -214,7 +225,8 @@ inline constexpr const char* kAll[] = {
     kCheckPivoting, kIllConditionedHead, kIllConditionedTail, kDropOneFile, kDropFolder, kDropNotMat,
     kProgressHead, kProgressTail, kProgressCancel, kCliInterrupted, kMenuFractions, kMenuCopyLatex,
     kMenuCopyMarkdown, kMenuCopyCsv, kMenuSteps, kReportEmpty, kReportTooLargeHead, kReportTooLargeTail,
-    kReportUnknownFormat, kReportTextCells, kStepsNone, kStepsChanged, kTitle
+    kReportUnknownFormat, kReportTextCells, kStepsNone, kStepsChanged, kStatusRows, kStatusCols, kStatusValueHead, kStatusValueOf,
+    kStatusValueHolds, kStatusValueRead, kStatusValueEnd, kTitle
 };
 
 }  // namespace velmora::msg

@@ -892,7 +892,7 @@ TEST_F(CommandMode, Conventions) {
     EXPECT_EQ(h.exit, 0);
     EXPECT_EQ(h.out.rfind("使い方: velmora-cli コマンド", 0), 0u) << h.out.substr(0, 200);
     EXPECT_EQ(h.out.find(fs::path(VELMORA_CLI).parent_path().string()), std::string::npos);
-    for (const char* piece : {"入力の形式", "例:", "終了コード", "--sep tab|space|comma|auto", "--capacity ROWSxCOLS",
+    for (const char* piece : {"入力の形式", "例:", "終了コード", "--sep tab|space|comma|semicolon|auto", "--decimal point|comma", "--row-names", "--capacity ROWSxCOLS",
                               "--print A,B,C", "--format text|json|csv", "--eol lf|crlf", "--out FILE", "--image FILE.svg"})
         EXPECT_NE(h.out.find(piece), std::string::npos) << piece;
 

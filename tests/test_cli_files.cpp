@@ -314,6 +314,7 @@ TEST_F(CliFiles, SpecialTargetsAndSources) {
          0, "header\n 1\t 3\n 2\t 4\nfooter\n", ""},
         {"--out /dev/stdout into a pipe", v + " det -a " + quoted(ok) + " --out /dev/stdout | cat", 0, "-2\n", ""},
         {"--out -", v + " det -a " + quoted(ok) + " --out -", 0, "-2\n", ""},
+        {"--out /dev/stdout closed", v + " det -a " + quoted(ok) + " --out /dev/stdout >&-", 2, "", "書き込めません"},
         {"--out /dev/null", v + " det -a " + quoted(ok) + " --out /dev/null", 0, "", ""},
         {"--out \"\"", v + " det -a " + quoted(ok) + " --out ''", 2, "", "--out にはファイル名を指定してください"},
         {"--out a folder", v + " det -a " + quoted(ok) + " --out " + quoted(scratch()), 2, "", "フォルダーです"},
