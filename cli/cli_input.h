@@ -21,28 +21,55 @@ public:
 // The largest input read, in bytes.
 inline constexpr std::size_t kMaxInputBytes = std::size_t(1) << 30;
 
-// Reads the whole of a file, or standard input for "-". Refuses a folder, a
-// device, a named pipe (an already open descriptor such as /dev/fd/N is read),
-// a file over kMaxInputBytes and anything holding a NUL byte (a binary file),
-// each with one line naming the reason. Never blocks on opening.
+// How long opening a named pipe waits for a program that writes into it.
+inline constexpr unsigned kPipeWaitSeconds = 5;
+
+// Opens a file for reading. A named pipe waits for its writer for at most
+// kPipeWaitSeconds; then the open fails with ETIMEDOUT. A path that names an
+// open descriptor of this program (/dev/stdin, /dev/fd/N, /proc/self/fd/N) is
+// a duplicate of that descriptor, so a pipe the shell made for process
+// substitution is read from where it stands. Returns -1 with errno set on failure.
+int openForReading(const std::string& name);
+
+// Reads the whole of a file, or standard input for "-". Pipes, process
+// substitution (/dev/fd/N) and named pipes are read like standard input.
+// Refuses a folder, a device, a named pipe without a writer, a file over
+// kMaxInputBytes and anything holding a NUL byte (a binary file), each with
+// one line naming the reason.
 std::string readInput(const std::string& name);
 
-enum class Sep { Tab, Space, Comma, Auto };
+enum class Sep { Tab, Space, Comma, Semicolon, Auto };
 
-// "tab", "space", "comma", "auto"; throws InputError for anything else.
+// "tab", "space", "comma", "semicolon", "auto"; throws InputError for anything else.
 Sep parseSep(const std::string& text);
 
-// The input as matrix text. Tab is the application's reader unchanged: the
-// text is passed on as it is, and `notes` gets one warning when a value holds
-// an inner blank, a comma or a full-width character. Space splits at runs of
-// blanks and TABs; Comma reads CSV (quoted fields, "" inside quotes); both map
-// full-width ASCII forms and the ideographic space to ASCII, skip the first
-// line with `header`, and refuse ragged rows, non-numeric values and an input
-// without data. Tab with `header` starts reading after the first line. Auto
-// picks one of the three from the first lines (and takes a first line of
-// words above lines of numbers for a header) and says which in `notes`.
+// How an input is read: the separator, a header line to skip, a first column
+// of row labels to skip, and whether a comma is the decimal mark (unset: a
+// point, or with Auto what the fields show).
+struct ReadOptions {
+    Sep sep = Sep::Tab;
+    bool header = false;
+    bool rowNames = false;
+    bool decimalComma = false;
+    bool decimalGiven = false;
+};
+
+// The input as matrix text. A leading UTF-8 byte-order mark is skipped; one
+// further inside is refused. Tab is the application's reader: the text is
+// passed on as it is (a copy only where row labels or decimal commas must go),
+// and `notes` gets one warning for the first value that holds an inner blank,
+// a comma, a semicolon or a full-width character, or that is not a number.
+// Space splits at runs of blanks and TABs; Comma and Semicolon read CSV with
+// that separator (quoted fields, "" inside quotes); these map full-width ASCII
+// forms and the ideographic space to ASCII and refuse ragged rows, non-numeric
+// values and an input without data. `header` skips the first line, `rowNames`
+// the first column; a header line whose first cell is empty, or which has one
+// cell fewer than the rows, has row labels below it (said in `notes`). Auto
+// picks the layout once from the first lines (TAB before semicolon before
+// comma before blanks; a decimal comma where the fields show one; a first line
+// of words above numbers for a header) and says what it chose in `notes`.
 // `name` names the input in messages.
-std::string toMatrixText(std::string_view raw, Sep sep, bool header, const std::string& name,
+std::string toMatrixText(std::string_view raw, ReadOptions options, const std::string& name,
                          std::vector<std::string>& notes);
 
 // Rows and the largest number of values in a row of a matrix text, as the

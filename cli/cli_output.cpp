@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/messages.h"
+#include "report/steps.h"
 
 namespace velmora::cli {
 
@@ -64,6 +65,16 @@ std::string number(double v) {
     return std::string(buf, r.ptr);
 }
 
+// A number the application wrote (" .5", "-1.5E-07", "+2"), or nothing.
+bool readNumber(std::string_view f, double& v) {
+    f = trim(f);
+    if (!f.empty() && f.front() == '+') f = trim(f.substr(1));
+    if (f.empty() || f.front() == '+') return false;
+    const char* end = f.data() + f.size();
+    auto [ptr, ec] = std::from_chars(f.data(), end, v);
+    return ec == std::errc() && ptr == end && std::isfinite(v);
+}
+
 std::string xmlEscape(std::string_view s) {
     std::string out;
     for (char c : s) {
@@ -87,6 +98,8 @@ std::string rgb(const Rgb& c) {
 
 }  // namespace
 
+std::string shortestNumber(double v) { return number(v); }
+
 bool numericRows(std::string_view text, std::vector<std::vector<double>>& rows) {
     rows.clear();
     bool ok = true;
@@ -96,9 +109,7 @@ bool numericRows(std::string_view text, std::vector<std::vector<double>>& rows) 
         for (std::string_view f : fields(line)) {
             if (f.empty()) continue;
             double v = 0;
-            const char* end = f.data() + f.size();
-            auto [ptr, ec] = std::from_chars(f.data(), end, v);
-            if (ec != std::errc() || ptr != end || !std::isfinite(v)) {
+            if (!readNumber(f, v)) {
                 ok = false;
                 return;
             }
@@ -129,7 +140,10 @@ std::string renderCsv(const std::vector<NamedText>& texts, std::string_view eol)
             for (std::string_view f : fields(line)) {
                 if (!first) out.push_back(',');
                 first = false;
-                if (f.find_first_of(",\"") != std::string_view::npos) {
+                double v = 0;
+                if (readNumber(f, v)) {
+                    out += number(v);
+                } else if (f.find_first_of(",\"") != std::string_view::npos) {
                     out.push_back('"');
                     for (char c : f) {
                         if (c == '"') out.push_back('"');
@@ -146,8 +160,97 @@ std::string renderCsv(const std::vector<NamedText>& texts, std::string_view eol)
     return out;
 }
 
+namespace {
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    forEachLine(text, [&](std::string_view l) { lines.push_back(l); });
+    return lines;
+}
+
+// "B= 2*A + 1": the slope and the intercept.
+nlohmann::ordered_json regressionLine(std::string_view line) {
+    const auto eq = line.find('='), star = line.find('*');
+    if (eq == std::string_view::npos || star == std::string_view::npos || star < eq || star + 2 > line.size())
+        return nullptr;
+    double slope = 0, intercept = 0;
+    if (!readNumber(line.substr(eq + 1, star - eq - 1), slope) || !readNumber(line.substr(star + 2), intercept))
+        return nullptr;
+    return {{"slope", slope}, {"intercept", intercept}};
+}
+
+nlohmann::ordered_json structured(TextKind kind, std::string_view text) {
+    using nlohmann::ordered_json;
+    const auto lines = textLines(text);
+    switch (kind) {
+        case TextKind::Table: {
+            std::vector<std::vector<double>> rows;
+            if (!numericRows(text, rows)) return nullptr;
+            return rows;
+        }
+        case TextKind::Eigenvectors: {
+            // "固有値 λ", then one line per component with one value per vector.
+            ordered_json blocks = ordered_json::array();
+            static constexpr std::string_view kHead = "固有値";
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::string_view l = trim(lines[i]);
+                if (l.rfind(kHead, 0) != 0) continue;
+                double lambda = 0;
+                if (!readNumber(l.substr(kHead.size()), lambda)) continue;
+                std::vector<std::vector<double>> rows;
+                for (std::size_t k = i + 1; k < lines.size() && !blank(lines[k]); ++k) {
+                    std::vector<double> row;
+                    for (std::string_view f : fields(lines[k])) {
+                        double v = 0;
+                        if (!f.empty() && readNumber(f, v)) row.push_back(v);
+                    }
+                    rows.push_back(std::move(row));
+                }
+                ordered_json vectors = ordered_json::array();
+                const std::size_t count = rows.empty() ? 0 : rows.front().size();
+                for (std::size_t m = 0; m < count; ++m) {
+                    std::vector<double> v;
+                    for (const auto& row : rows) v.push_back(m < row.size() ? row[m] : 0.0);
+                    vectors.push_back(v);
+                }
+                blocks.push_back({{"eigenvalue", lambda}, {"vectors", vectors}});
+            }
+            return blocks;
+        }
+        case TextKind::Regression: {
+            ordered_json r = ordered_json::object();
+            for (std::string_view l : lines) {
+                l = trim(l);
+                if (l.rfind("B=", 0) == 0) r["BonA"] = regressionLine(l);
+                if (l.rfind("A=", 0) == 0) r["AonB"] = regressionLine(l);
+            }
+            return r;
+        }
+        case TextKind::Fluctuation: {
+            for (std::string_view l : lines) {
+                double v = 0;
+                if (readNumber(l, v)) return {{"fluctuation", v}};
+            }
+            return nullptr;
+        }
+        case TextKind::Equation: {
+            std::string equation;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                if (blank(lines[i])) continue;
+                if (!equation.empty()) equation += "\n";
+                equation += trim(lines[i]);
+            }
+            return {{"equation", equation}};
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::string renderJson(const std::string& command, const std::vector<NamedText>& texts,
-                       const std::vector<std::string>& messages, std::string_view eol) {
+                       const std::vector<std::string>& messages, std::string_view eol,
+                       const std::vector<TextKind>& kinds) {
     nlohmann::ordered_json j;
     j["command"] = command;
     j["texts"] = nlohmann::ordered_json::object();
@@ -157,12 +260,65 @@ std::string renderJson(const std::string& command, const std::vector<NamedText>&
         j["matrix"] = rows;
     else
         j["matrix"] = nullptr;
+    j["result"] = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        j["result"][texts[i].first] = structured(i < kinds.size() ? kinds[i] : TextKind::Table, texts[i].second);
     // Each message with its kind: "error" (no result) or "note" (it comes with the result).
     j["messages"] = nlohmann::ordered_json::array();
     for (const auto& m : messages)
         j["messages"].push_back({{"text", m}, {"kind", msg::kindOf(m) == msg::Kind::Note ? "note" : "error"}});
     std::string out = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return withEol(out, eol);
+}
+
+std::string renderStepsJson(std::string_view command, std::string_view textA, std::string_view textB,
+                            const std::vector<std::string>& messages, std::string_view eol) {
+    using nlohmann::ordered_json;
+    const auto kind = report::stepsCommand(command);
+    ordered_json j;
+    j["command"] = std::string(command);
+    if (!kind) return withEol(j.dump(2), eol);
+    const report::Steps s = report::recordSteps(*kind, textA, textB);
+    const GaussRecord& r = s.record;
+    auto matrix = [&](const std::vector<double>& cells) {
+        ordered_json m = ordered_json::array();
+        for (int i = 0; i < r.rows && r.cols > 0; ++i)
+            m.push_back(std::vector<double>(cells.begin() + static_cast<std::ptrdiff_t>(i) * r.cols,
+                                            cells.begin() + static_cast<std::ptrdiff_t>(i + 1) * r.cols));
+        return m;
+    };
+    j["rows"] = r.rows;
+    j["columns"] = r.cols;
+    j["eps"] = r.eps;
+    j["recorded"] = s.eliminated && !r.tooLarge;
+    j["start"] = r.start.size() == static_cast<std::size_t>(r.rows) * static_cast<std::size_t>(r.cols)
+                     ? matrix(r.start)
+                     : ordered_json::array();
+    ordered_json steps = ordered_json::array();
+    for (const auto& op : r.ops) {
+        ordered_json o;
+        switch (op.kind) {
+            case GaussRecord::Kind::Exchange:
+                o = {{"step", "exchange"}, {"row", op.row}, {"other", op.other}, {"column", op.col}};
+                break;
+            case GaussRecord::Kind::Skip: o = {{"step", "skip"}, {"row", op.row}, {"column", op.col}}; break;
+            case GaussRecord::Kind::Sweep:
+                o = {{"step", "sweep"}, {"row", op.row},         {"column", op.col},
+                     {"pivot", op.pivot}, {"factors", op.factors}, {"matrix", matrix(op.matrix)}};
+                break;
+        }
+        steps.push_back(o);
+    }
+    j["steps"] = steps;
+    std::vector<std::vector<double>> result;
+    if (!s.result.empty() && numericRows(s.result, result))
+        j["result"] = result;
+    else
+        j["result"] = nullptr;
+    j["target"] = s.target;
+    j["messages"] = messages;
+    if (!s.refusal.empty()) j["messages"].push_back(s.refusal);
+    return withEol(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), eol);
 }
 
 std::string graphSvg(const std::vector<GraphOp>& ops) {

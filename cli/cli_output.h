@@ -24,14 +24,34 @@ std::string withEol(std::string_view text, std::string_view eol);
 // numbers separated by TABs (blank lines are skipped).
 bool numericRows(std::string_view text, std::vector<std::vector<double>>& rows);
 
+// What a text holds, for JSON: a table of numbers, or one of the texts with
+// headings (the eigenvectors' blocks, the regression lines, the fluctuation,
+// the characteristic or algebraic equation).
+enum class TextKind { Table, Eigenvectors, Regression, Fluctuation, Equation };
+
+// A number as JSON and CSV write it: the shortest text that reads back as the
+// same double, with a zero before the point.
+std::string shortestNumber(double v);
+
 // Text: each text with `eol`, an empty line between two texts.
 std::string renderText(const std::vector<NamedText>& texts, std::string_view eol);
-// CSV: the values of each line separated by commas, quoted where needed.
+// CSV: the values of each line separated by commas, numbers in their shortest
+// form, other values quoted where needed.
 std::string renderCsv(const std::vector<NamedText>& texts, std::string_view eol);
 // JSON: {"command", "texts": {name: text}, "matrix": rows of the first text
-// (null when it is not all numbers), "messages": [...]}, then `eol`.
+// (null when it is not all numbers), "result": {name: the text's contents in
+// structure, by `kinds` (one per text; Table where missing)}, "messages":
+// [...]}, then `eol`.
 std::string renderJson(const std::string& command, const std::vector<NamedText>& texts,
-                       const std::vector<std::string>& messages, std::string_view eol);
+                       const std::vector<std::string>& messages, std::string_view eol,
+                       const std::vector<TextKind>& kinds = {});
+
+// The step list of an elimination as JSON (--steps --format json): the
+// command, the matrix before the first step, each step with its kind, rows,
+// column, pivot, factors and the matrix after it, and the result or the
+// refusal; then `eol`.
+std::string renderStepsJson(std::string_view command, std::string_view textA, std::string_view textB,
+                            const std::vector<std::string>& messages, std::string_view eol);
 
 // The graph surface of one drawing pass as an SVG document, one SVG pixel per
 // screen pixel at 96 dots per inch (15 twips). Dots are <circle> elements,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "cli/cli_text.h"
 #include "cli/headless_desk.h"
 #include "commands/english_summaries.h"
+#include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/version.h"
@@ -45,8 +48,9 @@ constexpr const char* kNotePrefix = "注意: ";
 
 struct Options {
     std::string command, aFile, bFile, cFile, n, t;
-    std::string capacity, sep = "tab", eol, print, format = "text", out, image;
-    bool header = false, help = false, version = false, steps = false, strict = false;
+    std::string capacity, sep = "tab", decimal, eol, print, format = "text", out, image;
+    bool header = false, rowNames = false, help = false, version = false, steps = false, strict = false,
+         outGiven = false;
 };
 
 // The names a command answers to: its control name with and without the
@@ -134,6 +138,53 @@ std::pair<long long, long long> parseCapacity(const std::string& text) {
     };
     if (x == std::string::npos) throw InputError(fill(msg::kCliBadCapacity, text));
     return {whole(text.substr(0, x)), whole(text.substr(x + 1))};
+}
+
+// Standard descriptors that were closed when the program started. Each is
+// held open on /dev/null so that no file this program opens takes its number;
+// reading or writing it is refused all the same.
+bool closedAtStart[3] = {false, false, false};
+
+void holdClosedStandardDescriptors() {
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        closedAtStart[fd] = true;
+        const int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+bool standardClosed(int fd) { return fd >= 0 && fd < 3 && closedAtStart[fd]; }
+
+// The matrices a command reads from its texts: A, B (the homotopy reads B and
+// C; exchange moves A and B as they are, and an empty B is a use of it).
+struct Operands {
+    bool a = false, b = false;
+};
+
+Operands operandsOf(const Entry& e) {
+    static const char* const both[] = {"frmMain.cmdAXB",  "frmMain.cmdABA",     "frmMain.cmdSum",
+                                       "frmMain.cmdDiff", "frmMain.cmdProduct", "frmMain.cmdHermite",
+                                       "frmMain.cmdGram", "frmMain.cmdCov",     "frmMain.cmdCor",
+                                       "frmMain.cmdRegLine", "frmMain.cmdCorFunc", "frmMain.mnuGraphAB",
+                                       "frmMain.cmdLP",   "frmMain.cmdEigenVector"};
+    if (e.control == "frmMain.cmdEnd") return {false, false};
+    if (e.control == "frmC.txtT") return {false, true};
+    for (const char* c : both)
+        if (e.control == c) return {true, true};
+    return {true, false};
+}
+
+// What a printed text holds, for the machine formats.
+TextKind textKind(const Entry& e, const std::string& name) {
+    if (name == "C" && e.control == "frmMain.cmdEigenVector") return TextKind::Eigenvectors;
+    if (name == "C" && (e.control == "frmMain.cmdRegLine" || e.control == "frmMain.mnuGraphAB")) return TextKind::Regression;
+    if (name == "B" && e.control == "frmMain.cmdFluc") return TextKind::Fluctuation;
+    if (name == "C" && (e.control == "frmMain.cmdEigenValue" || e.control == "frmMain.cmdAEq")) return TextKind::Equation;
+    return TextKind::Table;
 }
 
 // One run of the program: the workspace, the headless surface and the texts
@@ -237,6 +288,67 @@ bool endsWithNoCase(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && lower(s.substr(s.size() - tail.size())) == tail;
 }
 
+// Writes all bytes to a descriptor; false with errno set when a write fails.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A --out target that must be written through rather than replaced: a
+// descriptor of this program (/dev/stdout, /dev/fd/N, /proc/self/fd/N) or an
+// existing file that is not a regular file (a device, a named pipe). Returns
+// the descriptor to write to (to be closed by the caller), or -1 for a target
+// that the atomic save replaces. A folder is refused.
+int writeThrough(const std::string& file) {
+    int fd = -1;
+    if (file == "/dev/stdout") fd = STDOUT_FILENO;
+    else if (file == "/dev/stderr") fd = STDERR_FILENO;
+    for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")})
+        if (file.rfind(prefix, 0) == 0) {
+            const std::string_view rest = std::string_view(file).substr(prefix.size());
+            int n = -1;
+            auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+            if (ec == std::errc() && ptr == rest.data() + rest.size() && n >= 0) fd = n;
+        }
+    if (fd >= 0) {
+        if (standardClosed(fd)) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(EBADF)));
+        const int dup = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (dup < 0) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(errno)));
+        return dup;
+    }
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return -1;  // a new file
+    if (S_ISDIR(st.st_mode)) throw InputError(fill(msg::kCliOutFolder, file));
+    if (S_ISREG(st.st_mode)) return -1;
+    // A named pipe waits for its reader for a bounded time, as reading does.
+    int out = -1;
+    if (S_ISFIFO(st.st_mode)) {
+        for (unsigned tries = 0; tries < kPipeWaitSeconds * 20 && out < 0; ++tries) {
+            out = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (out < 0 && errno != ENXIO) break;
+            if (out < 0) ::usleep(50000);
+        }
+        if (out >= 0) {
+            const int flags = ::fcntl(out, F_GETFL);
+            if (flags >= 0) ::fcntl(out, F_SETFL, flags & ~O_NONBLOCK);
+        } else if (errno == ENXIO) {
+            throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(ETIMEDOUT)));
+        }
+    } else {
+        out = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    }
+    if (out < 0) throw InputError(fill(msg::kCliCannotWrite, file, std::strerror(errno)));
+    return out;
+}
+
 // Writes bytes through the application's atomic save; the bytes' last line
 // end is the one the save adds. Throws InputError naming the reason.
 void saveFile(const std::string& file, std::string bytes) {
@@ -303,10 +415,34 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     const Entry& entry = findCommand(registry, o.command);
 
     // Options first, so that nothing is read for a command line that cannot run.
-    const Sep sep = parseSep(o.sep);
-    const std::string eolName = o.eol.empty() ? (o.out.empty() ? "lf" : "crlf") : lower(o.eol);
+    ReadOptions reading;
+    reading.sep = parseSep(o.sep);
+    reading.header = o.header;
+    reading.rowNames = o.rowNames;
+    if (!o.decimal.empty()) {
+        const std::string d = lower(o.decimal);
+        if (d != "point" && d != "comma") throw InputError(fill(msg::kCliBadDecimal, o.decimal));
+        reading.decimalComma = d == "comma";
+        reading.decimalGiven = true;
+    }
+    if (reading.decimalComma && reading.sep == Sep::Comma) throw InputError(msg::kCliCommaTwice);
+    if (o.outGiven && o.out.empty()) throw InputError(msg::kCliOutEmpty);
+    const bool toStdout = !o.outGiven || o.out == "-";
+    // A device, a named pipe or a descriptor is written through; a folder is no target.
+    bool through = false;
+    if (!toStdout) {
+        struct stat st {};
+        if (::stat(o.out.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) throw InputError(fill(msg::kCliOutFolder, o.out));
+            through = !S_ISREG(st.st_mode);
+        }
+        through = through || o.out.rfind("/dev/fd/", 0) == 0 || o.out.rfind("/proc/self/fd/", 0) == 0 ||
+                  o.out == "/dev/stdout" || o.out == "/dev/stderr";
+    }
+    const bool savedFile = !toStdout && !through;
+    const std::string eolName = o.eol.empty() ? (savedFile ? "crlf" : "lf") : lower(o.eol);
     if (eolName != "lf" && eolName != "crlf") throw InputError(fill(msg::kCliBadEol, o.eol));
-    if (!o.out.empty() && eolName == "lf") throw InputError(msg::kCliOutEol);
+    if (savedFile && eolName == "lf") throw InputError(msg::kCliOutEol);
     const std::string eol = eolName == "lf" ? "\n" : "\r\n";
     const std::string formatName = lower(o.format);
     // fraction, latex and markdown are the report forms of the right-click menu.
@@ -317,6 +453,26 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     if (o.steps && !report::stepsCommand(entry.control)) throw InputError(msg::kStepsNone);
     std::vector<std::string> print;
     if (!o.print.empty()) print = parsePrint(o.print);
+    // The texts to show: those asked for, or the command's main result.
+    if (o.print.empty()) {
+        switch (entry.output) {
+            case Output::None: break;
+            case Output::A: print = {"A"}; break;
+            case Output::B:
+            case Output::CB: print = {"B"}; break;
+            case Output::C: print = {"C"}; break;
+        }
+    }
+    const std::string shortName = entry.aliases.empty() ? entry.control : entry.aliases.front();
+    std::vector<TextKind> kinds;
+    for (const auto& name : print) kinds.push_back(textKind(entry, name));
+    // CSV is for tables only: a step list or a text with headings has another shape.
+    if (format == Format::Csv && !reportForm &&
+        (o.steps || std::any_of(kinds.begin(), kinds.end(), [](TextKind k) { return k != TextKind::Table; })))
+        throw InputError(cli::fill(msg::kCliFormatNotFor, "csv", shortName));
+    if (reportForm && o.steps) throw InputError(cli::fill(msg::kCliFormatNotFor, formatName, shortName));
+    // Machine formats carry every bit of a number.
+    if (format != Format::Text) setNumDigits(NumDigits::Shortest);
     std::pair<long long, long long> capacity{0, 0};
     if (!o.capacity.empty()) capacity = parseCapacity(o.capacity);
     std::string renderer;
@@ -332,25 +488,49 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
             if (*file == "-") stdinUsers.emplace_back(flag, file);
         if (stdinUsers.size() > 1) throw InputError(fill(msg::kCliStdinTwice, stdinUsers[0].first, stdinUsers[1].first));
     }
-    if (entry.control == "frmMain.cmdEigenVector" && o.bFile.empty()) throw InputError(msg::kCliNeedsB);
+    // A matrix the command reads and no option names comes from standard
+    // input when that is a pipe or a file (the Unix filter habit); from a
+    // terminal nobody would type it, so the option is missing.
+    std::string aFile = o.aFile, bFile = o.bFile;
+    {
+        const Operands reads = operandsOf(entry);
+        bool stdinFree = o.aFile != "-" && o.bFile != "-" && o.cFile != "-" && !standardClosed(STDIN_FILENO) &&
+                         !::isatty(STDIN_FILENO);
+        auto fromStdin = [&](std::string& file, bool read, const char* matrix, const char* flag) {
+            if (!read || !file.empty()) return;
+            if (stdinFree) {
+                file = "-";
+                stdinFree = false;
+                return;
+            }
+            if (entry.control == "frmMain.cmdEigenVector" && matrix[0] == 'B') throw InputError(msg::kCliNeedsB);
+            throw InputError(fill(msg::kCliMissingInput, matrix, flag));
+        };
+        fromStdin(aFile, reads.a, "A", "-a");
+        fromStdin(bFile, reads.b, "B", "-b");
+    }
 
     // Inputs, each in the application's matrix text.
     Inputs in;
     long long rows = 0, cols = 0;
+    // What the readers noticed, said once the inputs fit the stores.
+    std::vector<std::string> readNotes;
     auto load = [&](const std::string& file, bool& given, std::string& text) {
         if (file.empty()) return;
         std::vector<std::string> notes;
         const std::string name = file == "-" ? std::string("標準入力") : file;
-        text = toMatrixText(readInput(file), sep, o.header, name, notes);
-        for (const auto& note : notes) err << "velmora-cli: " << note << "\n";
+        if (file == "-" && standardClosed(STDIN_FILENO))
+            throw InputError(fill(msg::kCliCannotRead, name, std::strerror(EBADF)));
+        text = toMatrixText(readInput(file), reading, name, notes);
+        readNotes.insert(readNotes.end(), notes.begin(), notes.end());
         given = true;
         long long r = 0, c = 0;
         matrixTextSize(text, r, c);
         rows = std::max(rows, r);
         cols = std::max(cols, c);
     };
-    load(o.aFile, in.a, in.textA);
-    load(o.bFile, in.b, in.textB);
+    load(aFile, in.a, in.textA);
+    load(bFile, in.b, in.textB);
     load(o.cFile, in.c, in.textC);
 
     // Stores that hold the inputs, with room for the commands that put a
@@ -375,19 +555,10 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
             }
         }
     }
+    for (const auto& note : readNotes) err << "velmora-cli: " << note << "\n";
     Program& p = *result->program;
     HeadlessDesk& desk = result->desk;
 
-    // The texts to show: those asked for, or the command's main result.
-    if (o.print.empty()) {
-        switch (entry.output) {
-            case Output::None: break;
-            case Output::A: print = {"A"}; break;
-            case Output::B:
-            case Output::CB: print = {"B"}; break;
-            case Output::C: print = {"C"}; break;
-        }
-    }
     std::vector<NamedText> texts;
     for (const auto& name : print)
         texts.emplace_back(name, name == "A" ? p.textA() : name == "B" ? p.textB() : p.textC());
@@ -413,7 +584,9 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     }
 
     std::string shown;
-    if (o.steps) {
+    if (o.steps && format == Format::Json) {
+        shown = renderStepsJson(entry.control, in.textA, in.textB, messages, eol);
+    } else if (o.steps) {
         // The elimination's steps on the inputs, in place of its result.
         try {
             shown = withEol(report::stepsText(entry.control, in.textA, in.textB), eol);
@@ -437,16 +610,30 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     } else switch (format) {
         case Format::Text: shown = renderText(texts, eol); break;
         case Format::Csv: shown = renderCsv(texts, eol); break;
-        case Format::Json: shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol); break;
+        case Format::Json:
+            shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol, kinds);
+            break;
     }
-    if (!o.out.empty()) {
-        if (texts.empty() || std::all_of(texts.begin(), texts.end(), [](const NamedText& t) { return t.second.empty(); }))
+    if (!toStdout) {
+        if (texts.empty() || std::all_of(texts.begin(), texts.end(), [](const NamedText& t) { return t.second.empty(); })) {
             err << "velmora-cli: " << fill(msg::kCliNotWritten, o.out) << "\n";
-        else
+        } else if (through) {
+            const int fd = writeThrough(o.out);
+            const bool ok = fd >= 0 && writeAll(fd, shown);
+            const int error = errno;
+            if (fd >= 0) ::close(fd);
+            if (!ok) throw InputError(fill(msg::kCliCannotWrite, o.out, std::strerror(error ? error : EIO)));
+        } else {
             saveFile(o.out, shown);
+        }
     } else {
+        // Every write is checked: a full disk, a closed descriptor or a pipe
+        // whose reader left is one line and exit 2, never a silent success.
+        if (standardClosed(STDOUT_FILENO)) throw InputError(fill(msg::kCliStdoutFailed, std::strerror(EBADF)));
+        errno = 0;
         out << shown;
         out.flush();
+        if (!out) throw InputError(fill(msg::kCliStdoutFailed, std::strerror(errno ? errno : EIO)));
     }
     for (const auto& m : messages) err << (msg::kindOf(m) == msg::Kind::Note ? kNotePrefix : "") << m << "\n";
     if (capacity.first > 0 && capacityMessage(desk.messages)) err << "velmora-cli: " << msg::kCliCapacityHint << "\n";
@@ -482,25 +669,31 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "コマンドを一つ実行して、その結果を標準出力に書きます。メッセージは標準エラー出力に書きます。\n"
       << "session は JSON のイベント列を実行し、プログラムの状態を JSON で書きます。\n\n"
       << "入力:\n"
-      << "  -a FILE               行列 A のファイル (- は標準入力。- は一つの入力にだけ使えます)\n"
+      << "  -a FILE               行列 A のファイル (- は標準入力。- は一つの入力にだけ使えます。\n"
+      << "                        省略すると、標準入力がパイプかファイルならそこから読みます)\n"
       << "  -b FILE               行列 B のファイル\n"
       << "  -c FILE               行列 C のファイル\n"
       << "  -n N                  N 乗の N\n"
       << "  -t T                  ホモトピー A=tB+(1-t)C の t\n"
-      << "  --sep tab|space|comma|auto\n"
+      << "  --sep tab|space|comma|semicolon|auto\n"
       << "                        値の区切り (既定: tab)\n"
+      << "  --decimal point|comma 小数点 (既定: point。comma は 1,5 を 1.5 と読む)\n"
       << "  --header              最初の行を見出しとして読み飛ばす\n"
+      << "  --row-names           1 列目を行の名前として読み飛ばす\n"
       << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力に合わせて 200x200 以上)\n\n"
       << "出力:\n"
       << "  --print A,B,C         書き出すテキストとその順 (既定: コマンドの主な結果。eig は固有値の一覧)\n"
       << "  --format text|json|csv|fraction|latex|markdown\n"
-      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"messages\"}。\n"
+      << "                        出力の形式 (既定: text)。json は {\"command\", \"texts\", \"matrix\", \"result\",\n"
+      << "                        \"messages\"} で、result に結果を構造で書きます。csv は表の結果だけ。json と csv の\n"
+      << "                        数は同じ倍精度に読み戻せる最短の形 (0.5 のように 0 を付けて) で書きます。\n"
       << "                        fraction は分数で列をそろえた表、latex は bmatrix、markdown は表\n"
       << "  --steps               gauss, inv, axb の消去の手順 (行の基本変形の一覧) を結果の代わりに書きます\n"
       << "  --strict              注意のメッセージでも終了コードを 1 にします\n"
       << "  --eol lf|crlf         行末 (既定: lf。最後の行にも付けます)\n"
       << "  --out FILE            結果を標準出力ではなく FILE に保存します。アプリケーションの保存と同じく、\n"
-      << "                        書き終えてから置き換えます (行末は CR LF)\n"
+      << "                        書き終えてから置き換えます (行末は CR LF)。- は標準出力。/dev/stdout、\n"
+      << "                        /dev/fd/N、/dev/null などのデバイスや名前付きパイプには、そのまま書きます\n"
       << "  --image FILE.svg|FILE.png\n"
       << "                        graph, graphab, graphc のグラフを画像に書きます。PNG はアプリケーションの\n"
       << "                        描画 (velmora-graph-png。Qt つきで作ったときだけあります) で書きます\n"
@@ -511,8 +704,11 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "  値の中の空白は読み飛ばされるため「1 2 3」は 123 と読まれます。空白、コンマ、全角文字を\n"
       << "  含む値があると、最初の場所と読めるはずの --sep を標準エラー出力に警告します。space は空白と\n"
       << "  TAB の並びを一つの区切りとし、comma は CSV (引用符で囲んだ値も可) を読みます。space と comma\n"
-      << "  は全角の数字と空白も読み、列数がそろわない行や数値でない値は誤りとします。auto はファイル\n"
-      << "  ごとに最初の行から形式 (と見出しの有無) を決め、決めた形式を標準エラー出力に書きます。\n\n"
+      << "  は全角の数字と空白も読み、列数がそろわない行や数値でない値は誤りとします。semicolon は\n"
+      << "  ; で区切った CSV (R の write.csv2、表計算ソフトの ; の書き出し) です。auto はファイル\n"
+      << "  ごとに最初の行から形式 (TAB、;、コンマ、空白の順)、小数点、見出しの有無を一度だけ決め、\n"
+      << "  決めた形式を標準エラー出力に書きます。見出しの最初のセルが空の (pandas の to_csv、R の\n"
+      << "  write.csv) ときは、1 列目を行の名前として読み飛ばします。先頭の BOM は読み飛ばします。\n\n"
       << "コマンド (コントロール名か別名。大文字と小文字は区別しません):\n";
     for (const auto& e : registry.entries()) {
         if (e.aliases.empty()) continue;
@@ -527,6 +723,9 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "  " << P << " inv -a a.mat\n"
       << "  " << P << " eig -a a.mat | " << P << " eigvec -a a.mat -b -\n"
       << "  " << P << " mean --sep comma --header -a data.csv --format json\n"
+      << "  " << P << " mean --sep auto -a pandas.csv          (to_csv の index の列は読み飛ばす)\n"
+      << "  " << P << " mean --sep semicolon --decimal comma --header --row-names -a r.csv   (R の write.csv2)\n"
+      << "  python3 gen.py | " << P << " det\n"
       << "  " << P << " graphab -a x.txt -b y.txt --image graph.svg\n\n"
       << "終了コード:\n"
       << "  0  完了 (結果を置き換えたり補ったりする注意は「注意: 」を付けて標準エラー出力)\n"
@@ -538,6 +737,7 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
 
 int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string program = argc > 0 ? basename(argv[0]) : std::string("velmora-cli");
+    holdClosedStandardDescriptors();
     Options o;
     CLI::App app{"velmora-cli", program};
     app.set_help_flag();
@@ -552,12 +752,14 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
     app.add_option("--capacity", o.capacity);
     app.add_option("--sep", o.sep);
     app.add_flag("--header", o.header);
+    app.add_flag("--row-names", o.rowNames);
+    app.add_option("--decimal", o.decimal);
     app.add_option("--eol", o.eol);
     app.add_option("--print", o.print);
     app.add_option("--format", o.format);
     app.add_flag("--steps", o.steps);
     app.add_flag("--strict", o.strict);
-    app.add_option("--out", o.out);
+    auto* outOption = app.add_option("--out", o.out);
     app.add_option("--image", o.image);
     try {
         try {
@@ -567,6 +769,7 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
             std::replace(what.begin(), what.end(), '\n', ' ');
             throw InputError(fill(msg::kCliBadCommandLine, what) + msg::kCliUsageHint);
         }
+        o.outGiven = outOption->count() > 0;
         if (o.help) {
             out << helpText(registry, program, !japaneseLocale());
             return 0;

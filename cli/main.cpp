@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/cli_input.h"
 #include "cli/command_mode.h"
 #include "cli/headless_desk.h"
 #include "cli/session.h"
@@ -29,7 +30,11 @@ namespace {
 // parsed.
 nlohmann::json runSessionFile(const std::string& file) {
     if (file == "-") return runSessionFrom(STDIN_FILENO, executableFolder());
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe waits for its writer a bounded time, as in command mode.
+    const int fd = cli::openForReading(file);
+    if (fd < 0 && errno == ETIMEDOUT)
+        throw UsageError("cannot read " + file + ": no program wrote into the named pipe within " +
+                         std::to_string(cli::kPipeWaitSeconds) + " seconds");
     if (fd < 0) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
     struct Closer {
         int fd;

@@ -204,6 +204,12 @@ double textVal(std::string_view text) {
     return negative ? -value : value;
 }
 
+namespace {
+NumDigits numDigits = NumDigits::Fifteen;
+}
+
+void setNumDigits(NumDigits digits) { numDigits = digits; }
+
 void appendNumText(std::string& out, double x) {
     if (!std::isfinite(x)) throw NonFiniteError();
     if (x == 0) {
@@ -211,7 +217,8 @@ void appendNumText(std::string& out, double x) {
         return;
     }
     char buf[48];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::general, 15);
+    auto res = numDigits == NumDigits::Shortest ? std::to_chars(buf, buf + sizeof buf, std::fabs(x))
+                                                : std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::general, 15);
     const char* p = buf;
     const char* end = res.ptr;
     if (p[0] == '0' && p + 1 < end && p[1] == '.') ++p;  // ".5", not "0.5"
@@ -251,8 +258,49 @@ std::string matText(const Store& store, int r0, int r1, int c0, int c1, bool ope
     return out;
 }
 
+bool firstJoinedValue(std::string_view text, JoinedValue& found) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    int row = 0, col = 0;
+    bool lineHasValue = false;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        const char c = text[p];
+        if (c == '\r' || c == '\n') {
+            if (lineHasValue) ++row;
+            lineHasValue = false;
+            col = 0;
+            ++p;
+            continue;
+        }
+        if (c == '\t' || c == ' ') {
+            ++p;
+            continue;
+        }
+        // A value: from here to the next TAB or line end, blanks at its end aside.
+        std::size_t end = p;
+        while (end < text.size() && text[end] != '\t' && text[end] != '\r' && text[end] != '\n') ++end;
+        std::string_view value = text.substr(p, end - p);
+        while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+        for (char v : value) {
+            const auto u = static_cast<unsigned char>(v);
+            if (v != ' ' && v != ',' && u < 0x80) continue;
+            found.row = row;
+            found.col = col;
+            found.text = std::string(value);
+            found.what = v == ' ' ? JoinedValue::What::Blank : v == ',' ? JoinedValue::What::Comma : JoinedValue::What::NonAscii;
+            return true;
+        }
+        lineHasValue = true;
+        ++col;
+        p = end;
+    }
+    return false;
+}
+
 bool readMatrixText(std::string_view text, Store& store, int& rows, int& cols, ReadRule rule,
                     int memTate, int memYoko) {
+    // A UTF-8 byte-order mark that an editor put before the text is no character of it.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     rows = 0;
     cols = 0;
     int n = 0;

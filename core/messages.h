@@ -109,11 +109,17 @@ inline constexpr const char* kCliUnknownCommand = "不明なコマンドです: 
 inline constexpr const char* kCliDidYouMean = " (もしかして: {})";
 inline constexpr const char* kCliStdinTwice = "標準入力 (-) から読めるのは一つの入力だけです: {} と {}";
 inline constexpr const char* kCliCannotRead = "{}: 読み込めません ({})";
-inline constexpr const char* kCliNamedPipe = "{}: 名前付きパイプは読めません。標準入力 (-) から渡してください。";
+inline constexpr const char* kCliPipeNoWriter = "{}: 名前付きパイプに {} 秒待っても書き込むプログラムが現れませんでした。";
 inline constexpr const char* kCliNotRegular = "{}: 通常のファイルではありません。";
 inline constexpr const char* kCliTooLarge = "{}: ファイルが大きすぎます (上限 1 GB)。";
 inline constexpr const char* kCliBinary = "{}: バイナリファイルのようです (NUL バイトを含みます)。";
-inline constexpr const char* kCliBadSep = "--sep には tab, space, comma, auto のどれかを指定してください: {}";
+inline constexpr const char* kCliBadSep = "--sep には tab, space, comma, semicolon, auto のどれかを指定してください: {}";
+inline constexpr const char* kCliBadDecimal = "--decimal には point か comma を指定してください: {}";
+inline constexpr const char* kCliCommaTwice =
+    "--sep comma と --decimal comma は一緒に使えません。値の区切りがセミコロンなら --sep semicolon を指定してください。";
+inline constexpr const char* kCliMissingInput = "行列 {} のファイルを {} で指定してください (- は標準入力)。";
+inline constexpr const char* kCliInnerBom =
+    "{}: {} 行目にバイト順マーク (BOM) があります。ファイルの先頭以外の BOM は取り除いてください。";
 inline constexpr const char* kCliBadEol = "--eol には lf か crlf を指定してください: {}";
 inline constexpr const char* kCliBadFormat = "--format には text, json, csv, fraction, latex, markdown のどれかを指定してください: {}";
 inline constexpr const char* kCliBadPrint = "--print には A, B, C をコンマで区切って指定してください: {}";
@@ -123,6 +129,11 @@ inline constexpr const char* kCliNoData = "{}: データの行がありません
 inline constexpr const char* kCliRagged = "{}: {} 行目の値は {} 個で、最初の行の {} 個と合いません。";
 inline constexpr const char* kCliNotNumber = "{}: {} 行 {} 列目「{}」は数値ではありません。";
 inline constexpr const char* kCliHeaderHint = "見出しの行なら --header を付けてください。";
+inline constexpr const char* kCliRowNamesHint = "1 列目が行の名前なら --row-names を付けてください。";
+inline constexpr const char* kCliDecimalHint = "小数点がコンマなら --decimal comma を付けてください。";
+inline constexpr const char* kCliMixedDecimal = "{}: {} 行 {} 列目「{}」は小数点のコンマと点が混ざっています。";
+inline constexpr const char* kCliEmptyLabel = "{}: {} 行目の行の名前 (1 列目) が空です。";
+inline constexpr const char* kCliRowNamesSkipped = "{}: 見出しの行の形から 1 列目を行の名前と判断し、読み飛ばしました。";
 inline constexpr const char* kCliEmptyValue = "{}: {} 行 {} 列目の値が空です。";
 inline constexpr const char* kCliValueRange = "{}: {} 行 {} 列目「{}」は数値の範囲を超えています。";
 inline constexpr const char* kCliOpenQuote = "{}: {} 行目の引用符が閉じていません。";
@@ -130,6 +141,10 @@ inline constexpr const char* kCliWarnJoined =
     "警告: {} の {} 行 {} 列目「{}」は{}を含み、一つの値として読みました。--sep {} で読めます。";
 inline constexpr const char* kCliBlank = "空白";
 inline constexpr const char* kCliComma = "コンマ";
+inline constexpr const char* kCliSemicolon = "セミコロン";
+inline constexpr const char* kCliWarnNotNumber =
+    "警告: {} の {} 行 {} 列目「{}」は数値ではなく、0 (または先頭の数字) として読みました。";
+inline constexpr const char* kCliDecimalChosen = " (小数点はコンマ)";
 inline constexpr const char* kCliFullWidth = "全角文字";
 inline constexpr const char* kCliAutoSep = "{}: 区切りを {} と判断しました。";
 inline constexpr const char* kCliAutoHeader = "{}: 区切りを {} と判断し、1 行目を見出しとして読み飛ばしました。";
@@ -144,6 +159,10 @@ inline constexpr const char* kCliCannotWrite = "{}: 書き込めません ({})";
 inline constexpr const char* kCliOutEol = "--out のファイルは保存と同じく行末が CR LF になるため、--eol lf とは一緒に使えません。";
 inline constexpr const char* kCliCapacityHint = "--capacity 行数x列数 でメモリを大きくできます。";
 inline constexpr const char* kCliNotWritten = "結果がないため {} は書きませんでした。";
+inline constexpr const char* kCliFormatNotFor = "--format {} は {} の結果には使えません。";
+inline constexpr const char* kCliStdoutFailed = "標準出力に書き込めません ({})";
+inline constexpr const char* kCliOutEmpty = "--out にはファイル名を指定してください (標準出力は -)。";
+inline constexpr const char* kCliOutFolder = "{}: フォルダーです。--out にはファイル名を指定してください。";
 
 // Numerical checks: a specified result replaced by the sound one, and the
 // warning for an ill-conditioned matrix (head, the estimate, tail)
@@ -190,6 +209,17 @@ inline constexpr const char* kStepsNone =
     "手順は Gauss-Jordan法、逆行列の計算、AX=B の解の結果についてだけ表示できます。";
 inline constexpr const char* kStepsChanged =
     "注意: この欄の今の内容は、今の A (と B) から計算した結果と一致しません。計算のあとで行列が変更されています。";
+
+// The main window's status line: what the last command's readers found
+// ("A: 3 行 × 3 列"), and a value whose blanks, comma or full-width
+// characters the reader joined or stopped at: "注意: A の「1 2 3」は空白を含み、123 と読みました。"
+inline constexpr const char* kStatusRows = " 行 × ";
+inline constexpr const char* kStatusCols = " 列";
+inline constexpr const char* kStatusValueHead = "注意: ";
+inline constexpr const char* kStatusValueOf = " の「";
+inline constexpr const char* kStatusValueHolds = "」は";
+inline constexpr const char* kStatusValueRead = "を含み、";
+inline constexpr const char* kStatusValueEnd = " と読みました。";
 
 // The program's name: the main window's caption and the title of its message boxes
 inline constexpr const char* kTitle = "Velmora";
@@ -283,11 +313,15 @@ inline constexpr Entry kCatalogue[] = {
     {"kCliDidYouMean", Kind::Text, kCliDidYouMean},
     {"kCliStdinTwice", Kind::Error, kCliStdinTwice},
     {"kCliCannotRead", Kind::Error, kCliCannotRead},
-    {"kCliNamedPipe", Kind::Error, kCliNamedPipe},
+    {"kCliPipeNoWriter", Kind::Error, kCliPipeNoWriter},
     {"kCliNotRegular", Kind::Error, kCliNotRegular},
     {"kCliTooLarge", Kind::Error, kCliTooLarge},
     {"kCliBinary", Kind::Error, kCliBinary},
     {"kCliBadSep", Kind::Error, kCliBadSep},
+    {"kCliBadDecimal", Kind::Error, kCliBadDecimal},
+    {"kCliCommaTwice", Kind::Error, kCliCommaTwice},
+    {"kCliMissingInput", Kind::Error, kCliMissingInput},
+    {"kCliInnerBom", Kind::Error, kCliInnerBom},
     {"kCliBadEol", Kind::Error, kCliBadEol},
     {"kCliBadFormat", Kind::Error, kCliBadFormat},
     {"kCliBadPrint", Kind::Error, kCliBadPrint},
@@ -297,12 +331,20 @@ inline constexpr Entry kCatalogue[] = {
     {"kCliRagged", Kind::Error, kCliRagged},
     {"kCliNotNumber", Kind::Error, kCliNotNumber},
     {"kCliHeaderHint", Kind::Text, kCliHeaderHint},
+    {"kCliRowNamesHint", Kind::Text, kCliRowNamesHint},
+    {"kCliDecimalHint", Kind::Text, kCliDecimalHint},
+    {"kCliMixedDecimal", Kind::Error, kCliMixedDecimal},
+    {"kCliEmptyLabel", Kind::Error, kCliEmptyLabel},
+    {"kCliRowNamesSkipped", Kind::Note, kCliRowNamesSkipped},
     {"kCliEmptyValue", Kind::Error, kCliEmptyValue},
     {"kCliValueRange", Kind::Error, kCliValueRange},
     {"kCliOpenQuote", Kind::Error, kCliOpenQuote},
     {"kCliWarnJoined", Kind::Note, kCliWarnJoined},
     {"kCliBlank", Kind::Text, kCliBlank},
     {"kCliComma", Kind::Text, kCliComma},
+    {"kCliSemicolon", Kind::Text, kCliSemicolon},
+    {"kCliWarnNotNumber", Kind::Note, kCliWarnNotNumber},
+    {"kCliDecimalChosen", Kind::Text, kCliDecimalChosen},
     {"kCliFullWidth", Kind::Text, kCliFullWidth},
     {"kCliAutoSep", Kind::Note, kCliAutoSep},
     {"kCliAutoHeader", Kind::Note, kCliAutoHeader},
@@ -316,6 +358,10 @@ inline constexpr Entry kCatalogue[] = {
     {"kCliOutEol", Kind::Error, kCliOutEol},
     {"kCliCapacityHint", Kind::Text, kCliCapacityHint},
     {"kCliNotWritten", Kind::Error, kCliNotWritten},
+    {"kCliFormatNotFor", Kind::Error, kCliFormatNotFor},
+    {"kCliStdoutFailed", Kind::Error, kCliStdoutFailed},
+    {"kCliOutEmpty", Kind::Error, kCliOutEmpty},
+    {"kCliOutFolder", Kind::Error, kCliOutFolder},
     {"kCheckEigenQr", Kind::Note, kCheckEigenQr},
     {"kCheckBairstow", Kind::Note, kCheckBairstow},
     {"kCheckEigenvectorSvd", Kind::Note, kCheckEigenvectorSvd},
@@ -343,6 +389,13 @@ inline constexpr Entry kCatalogue[] = {
     {"kReportTextCells", Kind::Note, kReportTextCells},
     {"kStepsNone", Kind::Error, kStepsNone},
     {"kStepsChanged", Kind::Note, kStepsChanged},
+    {"kStatusRows", Kind::Text, kStatusRows},
+    {"kStatusCols", Kind::Text, kStatusCols},
+    {"kStatusValueHead", Kind::Text, kStatusValueHead},
+    {"kStatusValueOf", Kind::Text, kStatusValueOf},
+    {"kStatusValueHolds", Kind::Text, kStatusValueHolds},
+    {"kStatusValueRead", Kind::Text, kStatusValueRead},
+    {"kStatusValueEnd", Kind::Text, kStatusValueEnd},
     {"kTitle", Kind::Text, kTitle},
 };
 

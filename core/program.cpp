@@ -94,6 +94,8 @@ void Program::runGuarded(const Handler& handler, int keyCode, const std::string&
     }
     inCommand_ = true;
     lastCancelled_ = false;
+    readSizes_.clear();
+    readWarning_.clear();
     saved_.clear();
     const Before before(ws, driver_);
     driver_.beginCommand();
@@ -201,13 +203,32 @@ void Program::showC(std::string_view t) {
 }
 
 void Program::setMatA() {
-    if (!readMatrixText(textA(), ws.MatA, ws.rowA, ws.colA, ReadRule::A, ws.memATate, ws.memAYoko))
-        message(msg::kEnlargeA);
+    const bool read = readMatrixText(textA(), ws.MatA, ws.rowA, ws.colA, ReadRule::A, ws.memATate, ws.memAYoko);
+    noteRead('A', ws.rowA, ws.colA);
+    if (!read) message(msg::kEnlargeA);
 }
 
 void Program::setMatB() {
-    if (!readMatrixText(textB(), ws.MatB, ws.rowB, ws.colB, ReadRule::B, ws.memBTate, ws.memBYoko))
-        message(msg::kEnlargeB);
+    const bool read = readMatrixText(textB(), ws.MatB, ws.rowB, ws.colB, ReadRule::B, ws.memBTate, ws.memBYoko);
+    noteRead('B', ws.rowB, ws.colB);
+    if (!read) message(msg::kEnlargeB);
+}
+
+void Program::noteRead(char matrix, int rows, int cols) {
+    if (!onRead) return;
+    if (!readSizes_.empty()) readSizes_ += "、";
+    readSizes_ += std::string(1, matrix) + ": " + std::to_string(rows) + msg::kStatusRows + std::to_string(cols) + msg::kStatusCols;
+    JoinedValue v;
+    if (readWarning_.empty() && firstJoinedValue(matrix == 'A' ? textA() : textB(), v)) {
+        const char* what = v.what == JoinedValue::What::Blank   ? msg::kCliBlank
+                           : v.what == JoinedValue::What::Comma ? msg::kCliComma
+                                                                : msg::kCliFullWidth;
+        std::string read = numText(textVal(v.text));
+        if (!read.empty() && read.front() == ' ') read.erase(0, 1);
+        readWarning_ = std::string(msg::kStatusValueHead) + matrix + msg::kStatusValueOf + v.text +
+                       msg::kStatusValueHolds + what + msg::kStatusValueRead + read + msg::kStatusValueEnd;
+    }
+    onRead(readWarning_.empty() ? readSizes_ : readSizes_ + "  " + readWarning_);
 }
 
 void Program::setMatC() {

@@ -3,6 +3,7 @@
 // handler registry. Handlers receive it and work through it; the program
 // drives the whole surface (core/driver_desk.h), handlers see their part of it.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ public:
     // Loads and shows the C window, then sets its text.
     void showC(std::string_view t);
 
+    // The desktop's status line: after every read of the A or B text, the
+    // sizes the reads of the running command found and a warning for the
+    // first value the reader joined or stopped at. Unset, nothing is done.
+    std::function<void(const std::string& status)> onRead;
+
     // The matrix text readers; A and B show their capacity message.
     void setMatA();
     void setMatB();
@@ -93,7 +99,9 @@ private:
     void runGuarded(const Handler& handler, int keyCode, const std::string& control);
     template <class Text>
     void putText(const std::string& control, Text&& text);
+    void noteRead(char matrix, int rows, int cols);
     DriverDesk& driver_;
+    std::string readSizes_, readWarning_;  // the status line of the running command
     bool inCommand_ = false;
     bool lastCancelled_ = false;
     // Texts as they were when the command began, moved out of the desk where it allows.

@@ -71,9 +71,12 @@ std::string readMatrixFile(const std::string& fileName, const FileErrorSink& fil
     LineReader in;
     if (!in.open(fileName)) fileError();
     std::string text, line;
-    bool end = false;
+    bool end = false, first = true;
     do {
         if (!in.readLine(line)) fileError();
+        // A byte-order mark that an editor wrote before the first line is no part of the matrix.
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        first = false;
         text += line;
         text += "\r\n";
         if (!in.atEnd(end)) {

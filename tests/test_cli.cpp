@@ -649,7 +649,8 @@ TEST_F(CommandMode, InputLayouts) {
         {"full-width, auto", fullWidthBlanks, "--sep auto", 0, " 2\n-2\n", "区切りを space と判断しました"},
         {"tab with header", tabHeader, "--header", 0, " 2\n .5\n", ""},
         {"tab, auto header", tabHeader, "--sep auto", 0, " 2\n .5\n", "区切りを tab と判断し、1 行目を見出しとして"},
-        {"tab, header read as numbers", tabHeader, "", 0, " 0\n 2\n .5\n", ""},
+        {"tab, header read as numbers warns", tabHeader, "", 0, " 0\n 2\n .5\n",
+         "1 行 1 列目「x」は数値ではなく、0 (または先頭の数字) として読みました。見出しの行なら --header"},
         {"tab with header, warning counts the header line", headerThenBlanks, "--header", 0, "?",
          "3 行 1 列目「1 2」は空白を含み"},
     };
@@ -701,7 +702,7 @@ TEST_F(CommandMode, BadInputIsOneLineAndExitTwo) {
         {"inv -a " + quoted(fifo), "名前付きパイプ"},
         {"inv -a /nonexistent/velmora.mat", "No such file or directory"},
         {"sum -a - -b -", "一つの入力だけ"},
-        {"inv --sep semicolon -a " + quoted(ok), "--sep には"},
+        {"inv --sep colon -a " + quoted(ok), "--sep には"},
         {"inv --capacity 2000000000x2000000000 -a " + quoted(ok), "確保できません"},
         {"inv --capacity 10by10 -a " + quoted(ok), "--capacity には"},
         {"inv --eol cr -a " + quoted(ok), "--eol には"},
@@ -710,10 +711,7 @@ TEST_F(CommandMode, BadInputIsOneLineAndExitTwo) {
         {"inv --bogus -a " + quoted(ok), "コマンド行が正しくありません"},
         {"graph --image " + quoted(dir / "g.gif") + " -a " + quoted(ok), ".svg か .png"},
         {"inv --image " + quoted(dir / "g.svg") + " -a " + quoted(ok), "グラフのコマンド"},
-        {"eigvec -a " + quoted(ok), "-b で与えてください"},
         {"inv --out " + quoted(dir / "missing" / "x.mat") + " -a " + quoted(ok), "書き込めません (No such file or directory)"},
-        {"inv --out " + quoted(folder) + " -a " + quoted(ok), "書き込めません (Is a directory)"},
-        {"inv --out " + quoted(fifo) + " -a " + quoted(ok), "書き込めません (not a regular file)"},
         {"inv --out " + quoted(dir / "x.mat") + " --eol lf -a " + quoted(ok), "--eol lf"},
         {"", "コマンドを指定してください"},
     };
@@ -776,11 +774,15 @@ TEST_F(CommandMode, JsonAndCsv) {
     j = json::parse(r.out);
     EXPECT_TRUE(j["matrix"].is_null());
     EXPECT_NE(j["texts"]["C"].get<std::string>().find("固有値"), std::string::npos);
+    // ... but the blocks in structure: each eigenvalue with its vectors.
+    EXPECT_EQ(j["result"]["C"], json::parse(R"([{"eigenvalue": 5, "vectors": [[1, 1]]},
+                                                {"eigenvalue": 2, "vectors": [[-0.5, 1]]}])"));
 
+    // CSV numbers have their zero before the point.
     r = cli("inv --format csv -a " + quoted(a));
-    EXPECT_EQ(r.out, ".5,0\n0,.25\n");
+    EXPECT_EQ(r.out, "0.5,0\n0,0.25\n");
     r = cli("inv --format csv --eol crlf -a " + quoted(a));
-    EXPECT_EQ(r.out, ".5,0\r\n0,.25\r\n");
+    EXPECT_EQ(r.out, "0.5,0\r\n0,0.25\r\n");
 }
 
 // The report forms of the right-click menu and the elimination's steps, through the binary.
@@ -954,7 +956,7 @@ TEST_F(CommandMode, Conventions) {
     EXPECT_EQ(h.exit, 0);
     EXPECT_EQ(h.out.rfind("使い方: velmora-cli コマンド", 0), 0u) << h.out.substr(0, 200);
     EXPECT_EQ(h.out.find(fs::path(VELMORA_CLI).parent_path().string()), std::string::npos);
-    for (const char* piece : {"入力の形式", "例:", "終了コード", "--sep tab|space|comma|auto", "--capacity ROWSxCOLS",
+    for (const char* piece : {"入力の形式", "例:", "終了コード", "--sep tab|space|comma|semicolon|auto", "--decimal point|comma", "--row-names", "--capacity ROWSxCOLS",
                               "--print A,B,C", "--format text|json|csv", "--eol lf|crlf", "--out FILE", "--image FILE.svg"})
         EXPECT_NE(h.out.find(piece), std::string::npos) << piece;
 

@@ -226,7 +226,9 @@ const std::vector<Row>& table() {
         {.name = "cmdInverse", .a = "2\t1\r\n1\t1\r\n", .options = "--format text", .out = exact(" 1\t-1\n-1\t 2\n")},
         {.name = "cmdDet", .a = "4\t1\r\n2\t3\r\n", .options = "--format json",
          .out = exact("{\n  \"command\": \"cmdDet\",\n  \"texts\": {\n    \"B\": \" 10\\n\"\n  },\n"
-                      "  \"matrix\": [\n    [\n      10.0\n    ]\n  ],\n  \"messages\": []\n}\n")},
+                      "  \"matrix\": [\n    [\n      10.0\n    ]\n  ],\n"
+                      "  \"result\": {\n    \"B\": [\n      [\n        10.0\n      ]\n    ]\n  },\n"
+                      "  \"messages\": []\n}\n")},
         {.name = "cmdInverse", .a = kFrac, .options = "--format fraction", .out = exact(" 3/5  -1/5\n-1/5   2/5\n")},
         {.name = "cmdInverse", .a = kFrac, .options = "--format latex",
          .out = exact("\\begin{bmatrix}\n\\frac{3}{5} & -\\frac{1}{5} \\\\\n-\\frac{1}{5} & \\frac{2}{5}\n\\end{bmatrix}\n")},

@@ -141,6 +141,8 @@ TEST(MatrixFileReading, LineEndsAndFailureCounts) {
         {"LF CR", "a\n\rb", "a\n\r\nb\r\n", 0},
         {"an empty file fails its first read", "", "\r\n", 1},
         {"binary bytes are kept", std::string("\0\xff\r\n\x01", 5), std::string("\0\xff\r\n\x01\r\n", 7), 0},
+        {"Notepad's byte-order mark is dropped", "\xEF\xBB\xBF" "1\t2\r\n", "1\t2\r\n", 0},
+        {"a byte-order mark after the start is kept", "1\r\n\xEF\xBB\xBF" "2", "1\r\n\xEF\xBB\xBF" "2\r\n", 0},
     };
     for (const auto& c : cases) {
         const fs::path f = dir / "case.mat";

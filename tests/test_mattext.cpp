@@ -141,6 +141,9 @@ TEST(Reader, Cases) {
         {"empty", "", 0, 0, {}},
         {"only line ends", "\r\n\r\n \n", 0, 0, {}},
         {"full-width blank is a value", "\xE3\x80\x80", 1, 1, {{0}}},
+        // A byte-order mark an editor wrote first is skipped; elsewhere it is an ordinary character.
+        {"byte-order mark first", "\xEF\xBB\xBF" "1\t2\r\n3\t4", 2, 2, {{1, 2}, {3, 4}}},
+        {"byte-order mark inside", "1\t\xEF\xBB\xBF" "2", 1, 2, {{1, 0}}},
     };
     for (const auto& c : cases) {
         Store s("MatA");

@@ -213,6 +213,25 @@ void FormWindow::build() {
     client_ = new QWidget(this);
     client_->setObjectName("client");
     layout->addWidget(client_);
+    // The main window's status line below its controls: what the last
+    // command read, and a value the reader joined. It never opens a box.
+    if (def_.name == "frmMain" && program_) {
+        auto* status = new QLabel(this);
+        status->setObjectName("statusLine");
+        status->setFont(gothicFont(9));
+        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        status->setContentsMargins(twipsToPixels(120), 0, twipsToPixels(120), twipsToPixels(30));
+        // One line of fixed height; a long text never widens the window.
+        status->setFixedHeight(QFontMetrics(status->font()).height() + twipsToPixels(30));
+        status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        layout->addWidget(status);
+        QPointer<QLabel> guard(status);
+        program_->onRead = [guard](const std::string& text) {
+            if (!guard) return;
+            guard->setText(QString::fromStdString(text));
+            guard->setToolTip(guard->text());
+        };
+    }
 
     int right = 0, bottom = 0;
     for (const auto& c : def_.controls) {

@@ -267,11 +267,17 @@ void MatrixTextEdit::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void MatrixTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (!held_ && source->hasText() && hasFullWidthNumberChars(source->text())) {
-        QMimeData half;
-        half.setText(halfWidthNumberChars(source->text()));
-        insertText(&half);
-        return;
+    if (!held_ && source->hasText()) {
+        // A byte-order mark copied from the start of a file is no character of the matrix.
+        QString text = source->text();
+        const bool bom = text.startsWith(QChar(0xFEFF));
+        if (bom) text.remove(0, 1);
+        if (bom || hasFullWidthNumberChars(text)) {
+            QMimeData half;
+            half.setText(halfWidthNumberChars(text));
+            insertText(&half);
+            return;
+        }
     }
     insertText(source);
 }

@@ -105,7 +105,7 @@ complete_line() {  # words...: the words typed so far, the last one being comple
 offered=$(complete_line velmora-cli "")
 for n in session $names; do grep -qx -- "$n" <<<"$offered" || fail "completion lacks the command $n"; done
 check "completion of inv" test "$(complete_line velmora-cli inv | sort | tr '\n' ' ')" = "inv inverse "
-check "completion of --sep" test "$(complete_line velmora-cli det -a x.mat --sep "" | tr '\n' ' ')" = "tab space comma auto "
+check "completion of --sep" test "$(complete_line velmora-cli det -a x.mat --sep "" | tr '\n' ' ')" = "tab space comma semicolon auto "
 check "completion of --format=" test "$(complete_line velmora-cli det --format = j | tr '\n' ' ')" = "json "
 touch "$tmp/m1.mat" "$tmp/m2.mat"
 check "completion of -a FILE" test "$(complete_line velmora-cli inv -a "$tmp/m" | sort | tr '\n' ' ')" = "$tmp/m1.mat $tmp/m2.mat "
