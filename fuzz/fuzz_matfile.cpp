@@ -35,12 +35,13 @@ const fs::path& scratch() {
     return dir;
 }
 
-// What reading gives for a file of these bytes: a line ends at CR, CR LF or the
-// end; each line comes with CR LF; an empty file fails its one read.
+// What reading gives for a file of these bytes: a leading byte-order mark is
+// dropped; a line ends at CR, CR LF or the end; each line comes with CR LF; an
+// empty file fails its one read.
 std::string readModel(const std::string& bytes, int& failures) {
     failures = bytes.empty() ? 1 : 0;
     std::string out, line;
-    std::size_t i = 0;
+    std::size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     do {
         line.clear();
         while (i < bytes.size() && bytes[i] != '\r') line += bytes[i++];
