@@ -92,7 +92,28 @@ std::pair<int, int> resultColumns(const Steps& s) {
     return {s.n, s.n + s.m};
 }
 
-std::string heading(const Steps& s) {
+// "3 rows × 2 columns", "1 row × 1 column"; in Japanese "3 行 × 2 列".
+std::string sizeText(int rows, int cols, Language lang) {
+    if (lang == Language::Japanese) return num(rows) + " 行 × " + num(cols) + " 列";
+    return num(rows) + (rows == 1 ? " row × " : " rows × ") + num(cols) + (cols == 1 ? " column" : " columns");
+}
+
+std::string heading(const Steps& s, Language lang) {
+    if (lang == Language::English) {
+        switch (s.command) {
+            case StepsCommand::Gauss:
+                return "Gauss-Jordan elimination: A (" + sizeText(s.record.rows, s.record.cols, lang) +
+                       ") is brought to reduced row echelon form. The threshold is 1E-10.\n";
+            case StepsCommand::Inverse:
+                return "Inverse matrix: the identity matrix is appended to the right of A (" + sizeText(s.n, s.n, lang) +
+                       ") and the augmented matrix is row-reduced. The threshold is 1E-10.\n";
+            case StepsCommand::Axb:
+                return std::string("Solution of AX=B: ") + (s.m == 1 ? "the column" : "the " + num(s.m) + " columns") +
+                       " of B " + (s.m == 1 ? "is" : "are") + " appended to the right of A (" + sizeText(s.n, s.n, lang) +
+                       ") and the augmented matrix is row-reduced. The threshold is 1E-10.\n";
+        }
+        return {};
+    }
     switch (s.command) {
         case StepsCommand::Gauss:
             return "Gauss-Jordan法: A (" + num(s.record.rows) + " 行 × " + num(s.record.cols) +
@@ -107,14 +128,107 @@ std::string heading(const Steps& s) {
     return {};
 }
 
-std::string commandName(StepsCommand c) {
+std::string commandName(StepsCommand c, Language lang) {
+    const bool en = lang == Language::English;
     switch (c) {
-        case StepsCommand::Gauss: return "Gauss-Jordan法";
-        case StepsCommand::Inverse: return "逆行列の計算";
-        case StepsCommand::Axb: return "AX=B の解";
+        case StepsCommand::Gauss: return en ? "Gauss-Jordan elimination" : "Gauss-Jordan法";
+        case StepsCommand::Inverse: return en ? "Inverse matrix" : "逆行列の計算";
+        case StepsCommand::Axb: return en ? "Solution of AX=B" : "AX=B の解";
     }
     return {};
 }
+
+// The words of one step or closing line, in either language.
+struct Words {
+    Language lang;
+    bool en() const { return lang == Language::English; }
+    std::string col(int c) const { return en() ? "Column " + num(c + 1) : "第 " + num(c + 1) + " 列"; }
+    std::string row(int r) const { return en() ? "row " + num(r + 1) : "第 " + num(r + 1) + " 行"; }
+    std::string exchange(int c, int r, int other) const {
+        if (en())
+            return col(c) + ": the absolute value of the entry in " + row(r) +
+                   " is below the threshold, so swap it with " + row(other) +
+                   ", the first row whose entry exceeds the threshold.";
+        return col(c) + ": " + row(r) + "の値の絶対値がしきい値より小さいので、しきい値を超える最初の行、" + row(other) +
+               "と入れ替える。";
+    }
+    std::string skip(int c, int r) const {
+        if (en()) return col(c) + ": no entry from " + row(r) + " down exceeds the threshold, so skip this column.";
+        return col(c) + ": " + row(r) + "から下にしきい値を超える値がないので、この列を飛ばす。";
+    }
+    std::string choose(int c, int r, const std::string& pivot) const {
+        if (en()) return col(c) + ": choose the entry " + pivot + " in " + row(r) + " as the pivot.";
+        return col(c) + ": " + row(r) + "の " + pivot + " をピボットに選ぶ。";
+    }
+    std::string divide(int r, const std::string& pivot) const {
+        if (en()) return "Divide " + row(r) + " by " + pivot + ".";
+        return row(r) + "を " + pivot + " で割る。";
+    }
+    // factor f times the pivot row r taken from row other
+    std::string eliminate(int other, int r, double f) const {
+        if (en()) {
+            if (f == 0) return "Subtract 0 times " + row(r) + " from " + row(other) + " (no change).";
+            if (f < 0) return "Add " + fractionText(-f) + " times " + row(r) + " to " + row(other) + ".";
+            return "Subtract " + fractionText(f) + " times " + row(r) + " from " + row(other) + ".";
+        }
+        if (f == 0) return row(other) + "から" + row(r) + "の 0 倍を引く (変わらない)。";
+        if (f < 0) return row(other) + "に" + row(r) + "の " + fractionText(-f) + " 倍を足す。";
+        return row(other) + "から" + row(r) + "の " + fractionText(f) + " 倍を引く。";
+    }
+    std::string start() const { return en() ? "Starting matrix:\n" : "はじめの行列:\n"; }
+    std::string afterPivot(int k) const {
+        return en() ? "Matrix after pivot " + num(k) + ":\n" : "ピボット " + num(k) + " の後の行列:\n";
+    }
+    std::string result(const std::string& what) const { return (en() ? "Result: " : "結果: ") + what + "\n"; }
+    // The last pivot of an n x n block is below the threshold: the command's message follows.
+    std::string singular(int n, const std::string& message) const {
+        if (en())
+            return result("the entry in row " + num(n) + ", column " + num(n) + " is below the threshold. " + message);
+        return result("第 " + num(n) + " 行第 " + num(n) + " 列の値がしきい値より小さいので、" + message);
+    }
+    std::string reduced() const {
+        return result(en() ? "the reduced row echelon form (the values written to B)." : "簡約した行列です (B に書かれる値)。");
+    }
+    std::string inverse(int n) const {
+        if (en())
+            return result("the left " + num(n) + (n == 1 ? " column has" : " columns have") +
+                          " become the identity matrix, so the right " + num(n) + (n == 1 ? " column is" : " columns are") +
+                          " the inverse of A (the values written to B).");
+        return result("左の " + num(n) + " 列が単位行列になったので、右の " + num(n) + " 列が A の逆行列です (B に書かれる値)。");
+    }
+    std::string solution(int m) const {
+        if (en())
+            return result("the right " + num(m) + (m == 1 ? " column is" : " columns are") +
+                          " the solution X (the values written to C).");
+        return result("右の " + num(m) + " 列が解 X です (C に書かれる値)。");
+    }
+    std::string reading(const std::string& note) const { return (en() ? "Reading: " : "読み込み: ") + note + "\n"; }
+    std::string recordLimit() const {
+        if (en())
+            return "Steps are recorded for matrices of up to " +
+                   sizeText(GaussRecord::kMaxRows, GaussRecord::kMaxCols, lang) +
+                   " (for the inverse and the solution of AX=B, including the appended columns).\n";
+        return "手順は " + num(GaussRecord::kMaxRows) + " 行 × " + num(GaussRecord::kMaxCols) +
+               " 列までの行列について記録します (逆行列と AX=B の解では、右に付け加えた列を含みます)。\n";
+    }
+    std::string beyondLimit(int rows, int cols) const {
+        if (en())
+            return "This matrix (" + sizeText(rows, cols, lang) +
+                   ", including the appended columns) exceeds this size, so no steps were recorded.\n";
+        return "この行列 (付け加えた列を含めて " + num(rows) + " 行 × " + num(cols) +
+               " 列) はこの大きさを超えるので、手順は記録していません。\n";
+    }
+    std::string beyondLimit() const {
+        return en() ? "This matrix exceeds this size, so no steps were recorded.\n"
+                    : "この行列はこの大きさを超えるので、手順は記録していません。\n";
+    }
+    std::string seeResult(const std::string& target) const {
+        return en() ? "For the result, see the values written to " + target + ".\n"
+                    : "結果は " + target + " に書かれる値を見てください。\n";
+    }
+    // A catalogue message as the chosen language shows it.
+    std::string message(const std::string& text) const { return msg::localize(text, lang); }
+};
 
 }  // namespace
 
@@ -245,63 +359,47 @@ std::string recordedResult(const Steps& s) {
     return matText(block, 0, rec.rows - 1, 0, c1 - c0 - 1);
 }
 
-std::string stepsText(const Steps& s) {
+std::string stepsText(const Steps& s, Language language) {
+    const Words w{language};
     const GaussRecord& rec = s.record;
     std::string out;
     if (rec.tooLarge) {
-        out += commandName(s.command) + "\n";
-        out += "手順は " + num(GaussRecord::kMaxRows) + " 行 × " + num(GaussRecord::kMaxCols) +
-               " 列までの行列について記録します (逆行列と AX=B の解では、右に付け加えた列を含みます)。\n";
-        if (s.eliminated)
-            out += "この行列 (付け加えた列を含めて " + num(rec.rows) + " 行 × " + num(rec.cols) +
-                   " 列) はこの大きさを超えるので、手順は記録していません。\n";
-        else
-            out += "この行列はこの大きさを超えるので、手順は記録していません。\n";
-        if (!s.result.empty() || !s.refusal.empty())
-            out += "結果は " + s.target + " に書かれる値を見てください。\n";
+        out += commandName(s.command, language) + "\n";
+        out += w.recordLimit();
+        out += s.eliminated ? w.beyondLimit(rec.rows, rec.cols) : w.beyondLimit();
+        if (!s.result.empty() || !s.refusal.empty()) out += w.seeResult(s.target);
         return out;
     }
-    if (!s.readerNote.empty()) out += "読み込み: " + s.readerNote + "\n";
+    if (!s.readerNote.empty()) out += w.reading(w.message(s.readerNote));
     if (!s.eliminated) {
-        out += commandName(s.command) + "\n";
-        out += "結果: " + (s.refusal.empty() ? std::string(msg::kReportEmpty) : s.refusal) + "\n";
+        out += commandName(s.command, language) + "\n";
+        out += w.result(w.message(s.refusal.empty() ? std::string(msg::kReportEmpty) : s.refusal));
         return out;
     }
     const int split = s.command == StepsCommand::Gauss ? -1 : s.n;
-    out += heading(s);
-    out += "はじめの行列:\n" + matrixLines(rec.start, rec.cols, 0, rec.rows, 0, rec.cols, split);
+    out += heading(s, language);
+    out += w.start() + matrixLines(rec.start, rec.cols, 0, rec.rows, 0, rec.cols, split);
 
     int k = 0, pivots = 0;
     auto line = [&](const std::string& t) { out += "(" + num(++k) + ") " + t + "\n"; };
     for (const GaussRecord::Op& op : rec.ops) {
-        const std::string col = "第 " + num(op.col + 1) + " 列";
-        const std::string row = "第 " + num(op.row + 1) + " 行";
         switch (op.kind) {
             case GaussRecord::Kind::Exchange:
-                line(col + ": " + row + "の値の絶対値がしきい値より小さいので、しきい値を超える最初の行、第 " +
-                     num(op.other + 1) + " 行と入れ替える。");
+                line(w.exchange(op.col, op.row, op.other));
                 break;
             case GaussRecord::Kind::Skip:
-                line(col + ": " + row + "から下にしきい値を超える値がないので、この列を飛ばす。");
+                line(w.skip(op.col, op.row));
                 break;
             case GaussRecord::Kind::Sweep: {
                 ++pivots;
                 out += "\n";
-                line(col + ": " + row + "の " + fractionText(op.pivot) + " をピボットに選ぶ。");
-                line(row + "を " + fractionText(op.pivot) + " で割る。");
+                line(w.choose(op.col, op.row, fractionText(op.pivot)));
+                line(w.divide(op.row, fractionText(op.pivot)));
                 for (int r = 0; r < rec.rows; ++r) {
                     if (r == op.row) continue;
-                    const double f = op.factors[static_cast<std::size_t>(r)];
-                    const std::string other = "第 " + num(r + 1) + " 行";
-                    if (f == 0)
-                        line(other + "から" + row + "の 0 倍を引く (変わらない)。");
-                    else if (f < 0)
-                        line(other + "に" + row + "の " + fractionText(-f) + " 倍を足す。");
-                    else
-                        line(other + "から" + row + "の " + fractionText(f) + " 倍を引く。");
+                    line(w.eliminate(r, op.row, op.factors[static_cast<std::size_t>(r)]));
                 }
-                out += "ピボット " + num(pivots) + " の後の行列:\n" +
-                       matrixLines(op.matrix, rec.cols, 0, rec.rows, 0, rec.cols, split);
+                out += w.afterPivot(pivots) + matrixLines(op.matrix, rec.cols, 0, rec.rows, 0, rec.cols, split);
                 break;
             }
         }
@@ -310,20 +408,13 @@ std::string stepsText(const Steps& s) {
     const int n = s.n;
     switch (s.command) {
         case StepsCommand::Gauss:
-            out += "結果: 簡約した行列です (B に書かれる値)。\n";
+            out += w.reduced();
             break;
         case StepsCommand::Inverse:
-            if (!s.refusal.empty())
-                out += "結果: 第 " + num(n) + " 行第 " + num(n) + " 列の値がしきい値より小さいので、" + s.refusal + "\n";
-            else
-                out += "結果: 左の " + num(n) + " 列が単位行列になったので、右の " + num(n) +
-                       " 列が A の逆行列です (B に書かれる値)。\n";
+            out += s.refusal.empty() ? w.inverse(n) : w.singular(n, w.message(s.refusal));
             break;
         case StepsCommand::Axb:
-            if (!s.refusal.empty())
-                out += "結果: 第 " + num(n) + " 行第 " + num(n) + " 列の値がしきい値より小さいので、" + s.refusal + "\n";
-            else
-                out += "結果: 右の " + num(s.m) + " 列が解 X です (C に書かれる値)。\n";
+            out += s.refusal.empty() ? w.solution(s.m) : w.singular(n, w.message(s.refusal));
             break;
     }
     if (s.refusal.empty()) {
@@ -333,10 +424,10 @@ std::string stepsText(const Steps& s) {
     return out;
 }
 
-std::string stepsText(std::string_view command, std::string_view textA, std::string_view textB) {
+std::string stepsText(std::string_view command, std::string_view textA, std::string_view textB, Language language) {
     const auto c = stepsCommand(command);
     if (!c) throw CommandError(msg::kStepsNone);
-    return stepsText(recordSteps(*c, textA, textB));
+    return stepsText(recordSteps(*c, textA, textB), language);
 }
 
 }  // namespace velmora::report

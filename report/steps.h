@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "linalg/gauss.h"
 
 namespace velmora {
@@ -53,12 +54,13 @@ std::string recordedResult(const Steps& steps);
 
 // The step list as text (LF line ends): a heading, one numbered line per
 // operation, the matrix after each pivot step, and a final line that names
-// the result.
-std::string stepsText(const Steps& steps);
+// the result. In the chosen language; the catalogue messages it quotes too.
+std::string stepsText(const Steps& steps, Language language = Language::Japanese);
 
 // The entry point for velmora-cli's --steps: the step list of command
 // ("gauss", "inv", "inverse" or "axb") on the A and B texts. Throws
-// CommandError for another command.
-std::string stepsText(std::string_view command, std::string_view textA, std::string_view textB);
+// CommandError (with the catalogue's Japanese text) for another command.
+std::string stepsText(std::string_view command, std::string_view textA, std::string_view textB,
+                      Language language = Language::Japanese);
 
 }  // namespace velmora::report

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -402,4 +403,131 @@ TEST(Steps, EngineRecordLimit) {
     load(10, 20);
     GaussA(ws);
     EXPECT_EQ(matText(ws.MatA, 0, 9, 0, 19), small);
+}
+
+namespace {
+
+// Whether a UTF-8 text holds a Japanese character: kana, kanji, the CJK
+// punctuation or a full-width form.
+bool hasJapanese(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = c;
+        int len = 1;
+        if (c >= 0xF0) cp = c & 0x07, len = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, len = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, len = 2;
+        for (int k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+        i += static_cast<std::size_t>(len);
+    }
+    return false;
+}
+
+// The text without the catalogue messages that still fall back to Japanese
+// (an entry whose English text is not written yet).
+std::string withoutUntranslated(std::string text) {
+    for (const msg::Entry& e : msg::kCatalogue) {
+        if (*e.english) continue;
+        for (auto at = text.find(e.text); at != std::string::npos; at = text.find(e.text)) text.erase(at, std::strlen(e.text));
+    }
+    return text;
+}
+
+}  // namespace
+
+// The step lists in English: the same operations, numbers and matrices as the
+// Japanese lists, in English words; the messages they quote as the catalogue
+// gives them in English. Japanese stays the default.
+TEST(Steps, EnglishLists) {
+    Desktop d;
+    d.setA("0\t0\t1\r\n2\t4\t6\r\n0\t0\t3");
+    const Steps g = recordSteps(StepsCommand::Gauss, d.A(), "");
+    EXPECT_EQ(stepsText(g), stepsText(g, Language::Japanese));
+    const std::vector<std::string> expected = {
+        "Gauss-Jordan elimination: A (3 rows × 3 columns) is brought to reduced row echelon form. The threshold is 1E-10.",
+        "Starting matrix:",
+        "    0  0  1",
+        "    2  4  6",
+        "    0  0  3",
+        "(1) Column 1: the absolute value of the entry in row 1 is below the threshold, so swap it with row 2, the first "
+        "row whose entry exceeds the threshold.",
+        "",
+        "(2) Column 1: choose the entry 2 in row 1 as the pivot.",
+        "(3) Divide row 1 by 2.",
+        "(4) Subtract 0 times row 1 from row 2 (no change).",
+        "(5) Subtract 0 times row 1 from row 3 (no change).",
+        "Matrix after pivot 1:",
+        "    1  2  3",
+        "    0  0  1",
+        "    0  0  3",
+        "(6) Column 2: no entry from row 2 down exceeds the threshold, so skip this column.",
+        "",
+        "(7) Column 3: choose the entry 1 in row 2 as the pivot.",
+        "(8) Divide row 2 by 1.",
+        "(9) Subtract 3 times row 2 from row 1.",
+        "(10) Subtract 3 times row 2 from row 3.",
+        "Matrix after pivot 2:",
+        "    1  2  0",
+        "    0  0  1",
+        "    0  0  0",
+        "",
+        "Result: the reduced row echelon form (the values written to B).",
+        "    1  2  0",
+        "    0  0  1",
+        "    0  0  0",
+    };
+    EXPECT_EQ(lines(stepsText(g, Language::English)), expected);
+    EXPECT_EQ(stepsText("gauss", d.A(), "", Language::English), stepsText(g, Language::English));
+
+    // A negative factor is added; the solution of AX=B with one column of B.
+    const Steps x = recordSteps(StepsCommand::Axb, "1\t1\r\n-1\t1", "2\r\n0");
+    const auto xl = lines(stepsText(x, Language::English));
+    EXPECT_EQ(xl.front(),
+              "Solution of AX=B: the column of B is appended to the right of A (2 rows × 2 columns) and the augmented "
+              "matrix is row-reduced. The threshold is 1E-10.");
+    EXPECT_NE(std::find(xl.begin(), xl.end(), "(3) Add 1 times row 1 to row 2."), xl.end());
+    EXPECT_EQ(xl[xl.size() - 3], "Result: the right 1 column is the solution X (the values written to C).");
+    EXPECT_EQ(xl[xl.size() - 2], "    1");
+    EXPECT_EQ(xl.back(), "    1");
+
+    // Closing lines and refusals, with the catalogue's message in English.
+    const std::string singular = lines(stepsText(recordSteps(StepsCommand::Inverse, d.A(), ""), Language::English)).back();
+    EXPECT_EQ(singular, "Result: the entry in row 3, column 3 is below the threshold. " +
+                            msg::localize(msg::kNoInverse, Language::English));
+    EXPECT_EQ(lines(stepsText(recordSteps(StepsCommand::Axb, "1", "1\r\n2"), Language::English)),
+              (std::vector<std::string>{"Solution of AX=B",
+                                        "Result: " + msg::localize(msg::kAxbUndefined, Language::English)}));
+    Capacities caps;
+    caps.aTate = 2;
+    EXPECT_EQ(lines(stepsText(recordSteps(StepsCommand::Gauss, "1\t2\r\n3\t4\r\n5\t6", "", caps), Language::English)).front(),
+              "Reading: " + msg::localize(msg::kEnlargeA, Language::English));
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) {
+        for (int j = 0; j < 11; ++j) eleven += (i == j ? "3\t" : "1\t");
+        eleven += "\r\n";
+    }
+    EXPECT_EQ(lines(stepsText(recordSteps(StepsCommand::Inverse, eleven, ""), Language::English)),
+              (std::vector<std::string>{
+                  "Inverse matrix",
+                  "Steps are recorded for matrices of up to 10 rows × 20 columns (for the inverse and the solution of "
+                  "AX=B, including the appended columns).",
+                  "This matrix exceeds this size, so no steps were recorded.",
+              }));
+    const Steps wide = recordSteps(StepsCommand::Axb, "1\t0\r\n0\t1",
+                                   "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\r\n"
+                                   "1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1");
+    EXPECT_EQ(lines(stepsText(wide, Language::English))[2],
+              "This matrix (2 rows × 21 columns, including the appended columns) exceeds this size, so no steps were "
+              "recorded.");
+
+    // No Japanese word in any English list, whatever the command and outcome.
+    const char* texts[] = {"2\t1\r\n1\t3", "0\t0\t1\r\n2\t4\t6\r\n0\t0\t3", "1\t2\r\n2\t4", "", "1\t2\t3", "x"};
+    for (const char* a : texts)
+        for (StepsCommand c : {StepsCommand::Gauss, StepsCommand::Inverse, StepsCommand::Axb}) {
+            const std::string en = stepsText(recordSteps(c, a, "1\r\n2"), Language::English);
+            EXPECT_FALSE(hasJapanese(withoutUntranslated(en))) << en;
+            EXPECT_TRUE(hasJapanese(stepsText(recordSteps(c, a, "1\r\n2"))));
+        }
+    EXPECT_FALSE(hasJapanese(withoutUntranslated(stepsText(wide, Language::English))));
 }
