@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/messages.h"
 #include "dialogs/dialogs.h"
 #include "fixture.h"
+#include "report/steps.h"
 
 using namespace velmora;
 using velmora::testing::Desktop;
@@ -42,6 +46,63 @@ const Dialog kDialogs[] = {
 std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The help document in a language, from the source folder (a compiler cache
+// may make __FILE__ relative).
+std::string helpDocument(Language language) {
+    const std::filesystem::path help = std::filesystem::path(VELMORA_SOURCE_DIR) / "docs" / "help";
+    return slurp(help / (language == Language::English ? "index.en.html" : "index.html"));
+}
+
+// Each section of a help document, by its anchor: what stands between it and
+// the next anchor.
+std::map<std::string, std::string> sections(const std::string& html) {
+    static const std::regex anchor(R"re(<a name="([a-z]+)"></a>)re");
+    std::map<std::string, std::string> out;
+    std::string name;
+    std::size_t from = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it) {
+        if (!name.empty()) out[name] = html.substr(from, static_cast<std::size_t>(it->position()) - from);
+        EXPECT_FALSE(out.count((*it)[1].str())) << "anchor twice: " << (*it)[1].str();
+        name = (*it)[1].str();
+        from = static_cast<std::size_t>(it->position() + it->length());
+    }
+    if (!name.empty()) out[name] = html.substr(from);
+    return out;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Whether a UTF-8 text holds a Japanese character: kana, kanji, the CJK
+// punctuation or a full-width form.
+bool hasJapanese(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = c;
+        int len = 1;
+        if (c >= 0xF0) cp = c & 0x07, len = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, len = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, len = 2;
+        for (int k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+        i += static_cast<std::size_t>(len);
+    }
+    return false;
+}
+
+// The text of the first <pre> block that begins with head, as the browser reads it.
+std::string example(const std::string& html, const std::string& head) {
+    const auto at = html.find("<pre>" + head);
+    if (at == std::string::npos) return {};
+    const auto end = html.find("</pre>", at);
+    std::string text = html.substr(at + 5, end - at - 5) + "\n";
+    for (auto amp = text.find("&amp;"); amp != std::string::npos; amp = text.find("&amp;", amp + 1)) text.erase(amp + 1, 4);
+    return text;
 }
 
 }  // namespace
@@ -241,9 +302,7 @@ TEST_F(DesktopTest, AboutBoxOpensOnceWithTheFocusOnOk) {
 
 // The help document explains every message in the catalogue's own words.
 TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
-    // The source folder from the build (a compiler cache may make __FILE__ relative).
-    const std::filesystem::path root = VELMORA_SOURCE_DIR;
-    const std::string html = slurp(root / "docs" / "help" / "index.html");
+    const std::string html = helpDocument(Language::Japanese);
     ASSERT_FALSE(html.empty());
     int seen = 0;
     for (const msg::Entry& e : msg::kCatalogue) {
@@ -252,6 +311,87 @@ TEST(HelpDocument, NamesEveryMessageOfTheCatalogue) {
     }
     EXPECT_GT(seen, 20);
     EXPECT_NE(html.find("固有値 λ における近似が不良です。"), std::string::npos);
+}
+
+// The English edition names every message in the catalogue's English words.
+// An entry whose English text is not written yet is shown in Japanese and
+// has nothing to be named by; the catalogue's own test requires both texts.
+TEST(HelpDocument, EnglishEditionNamesEveryEnglishMessage) {
+    const std::string html = helpDocument(Language::English);
+    ASSERT_FALSE(html.empty());
+    for (const msg::Entry& e : msg::kCatalogue) {
+        if (!*e.english) continue;
+        EXPECT_NE(html.find(e.english), std::string::npos) << e.name << ": " << e.english;
+    }
+}
+
+// The two editions have the same sections under the same anchors, in the same
+// order, and each section the same tables, rows and worked examples; every
+// link leads to a section of its own edition.
+TEST(HelpDocument, EditionsHaveTheSameSections) {
+    const std::string ja = helpDocument(Language::Japanese), en = helpDocument(Language::English);
+    ASSERT_FALSE(ja.empty());
+    ASSERT_FALSE(en.empty());
+    const auto sj = sections(ja), se = sections(en);
+    EXPECT_GT(sj.size(), 40u);
+    for (const auto& [name, text] : sj) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(se.count(name)) << "the English edition lacks the section " << name;
+        const std::string& other = se.at(name);
+        for (const char* tag : {"<table>", "<tr>", "<pre>", "<li>", "<h2>", "<h3>", "href=\"#"})
+            EXPECT_EQ(count(text, tag), count(other, tag)) << tag;
+    }
+    for (const auto& [name, text] : se) EXPECT_TRUE(sj.count(name)) << "the Japanese edition lacks the section " << name;
+    const std::regex order(R"re(<a name="([a-z]+)"></a>)re");
+    auto anchors = [&](const std::string& html) {
+        std::vector<std::string> v;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), order); it != std::sregex_iterator(); ++it)
+            v.push_back((*it)[1].str());
+        return v;
+    };
+    EXPECT_EQ(anchors(ja), anchors(en));
+    const std::regex link(R"re(href="#([a-z]+)")re");
+    for (const std::string* html : {&ja, &en}) {
+        const auto s = sections(*html);
+        std::set<std::string> linked;
+        for (auto it = std::sregex_iterator(html->begin(), html->end(), link); it != std::sregex_iterator(); ++it) {
+            EXPECT_TRUE(s.count((*it)[1].str())) << "a link to no section: " << (*it)[1].str();
+            linked.insert((*it)[1].str());
+        }
+        for (const auto& [name, text] : s)
+            EXPECT_TRUE(name == "top" || linked.count(name)) << "the contents do not lead to " << name;
+    }
+    EXPECT_NE(en.find(R"(<html lang="en">)"), std::string::npos);
+}
+
+// The English edition is English throughout: a Japanese word stands only in
+// an element marked lang="ja" (the menu 表示言語 / Language names itself in
+// both languages, and the full-width characters the number boxes take are
+// shown as they are).
+TEST(HelpDocument, EnglishEditionHasNoJapaneseOutsideMarkedWords) {
+    std::string en = helpDocument(Language::English);
+    ASSERT_FALSE(en.empty());
+    const std::regex marked(R"(<span lang="ja">[^<]*</span>)");
+    const auto found = std::distance(std::sregex_iterator(en.begin(), en.end(), marked), std::sregex_iterator());
+    EXPECT_GE(found, 2);
+    EXPECT_LE(found, 6);  // a few shown words, not a way around the rule
+    EXPECT_NE(en.find(R"(<span lang="ja">表示言語</span> / Language)"), std::string::npos);
+    en = std::regex_replace(en, marked, "");
+    std::istringstream lines(en);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        EXPECT_FALSE(hasJapanese(line)) << "line " << number << ": " << line;
+    }
+    EXPECT_TRUE(hasJapanese(helpDocument(Language::Japanese)));
+}
+
+// The worked example of the step list in each edition is what the step list
+// of that language shows for it.
+TEST(HelpDocument, StepListExamplesAreTheProgramsOwn) {
+    const report::Steps s = report::recordSteps(report::StepsCommand::Inverse, "2\t1\r\n1\t3", "");
+    EXPECT_EQ(example(helpDocument(Language::Japanese), "逆行列の計算:"), report::stepsText(s));
+    EXPECT_EQ(example(helpDocument(Language::English), "Inverse matrix:"), report::stepsText(s, Language::English));
 }
 
 // The catalogue's table holds every message it declares, each once, under its own name.
