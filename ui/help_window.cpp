@@ -24,6 +24,10 @@ namespace velmora {
 
 const char* const kHelpIndexUrl = "qrc:/help/index.html";
 
+const char* helpIndexUrl(Language language) {
+    return language == Language::English ? "qrc:/help/index.en.html" : kHelpIndexUrl;
+}
+
 namespace {
 
 // F1 in a window of the program opens the help.
@@ -50,14 +54,14 @@ private:
 
 }  // namespace
 
-HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* owner, Language language)
+    : QWidget(owner, Qt::Window), language_(language) {
     setObjectName("helpWindow");
-    setWindowTitle(QStringLiteral("Velmora ヘルプ"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto* back = new CommandButton(QStringLiteral("戻る"), this);
-    auto* forward = new CommandButton(QStringLiteral("進む"), this);
-    auto* home = new CommandButton(QStringLiteral("目次"), this);
+    auto* back = new CommandButton(QString(), this);
+    auto* forward = new CommandButton(QString(), this);
+    auto* home = new CommandButton(QString(), this);
     back->setObjectName("helpBack");
     forward->setObjectName("helpForward");
     home->setObjectName("helpHome");
@@ -74,7 +78,8 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     forward->setEnabled(false);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-    connect(home, &QPushButton::clicked, this, [this] { browser_->setSource(QUrl(QString::fromLatin1(kHelpIndexUrl))); });
+    connect(home, &QPushButton::clicked, this,
+            [this] { browser_->setSource(QUrl(QString::fromLatin1(helpIndexUrl(language_)))); });
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
     closeOnEscape(this);
@@ -83,7 +88,29 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     QFont regular = gothicFont(10.5);
     regular.setBold(false);
     setFont(regular);
+    applyCaptions();
     applyPalette();
+}
+
+// The window's own captions in its language, as the document's title and
+// contents name themselves.
+void HelpWindow::applyCaptions() {
+    const bool english = language_ == Language::English;
+    setWindowTitle(english ? QStringLiteral("Velmora Help") : QStringLiteral("Velmora ヘルプ"));
+    findChild<QPushButton*>("helpBack")->setText(english ? QStringLiteral("Back") : QStringLiteral("戻る"));
+    findChild<QPushButton*>("helpForward")->setText(english ? QStringLiteral("Forward") : QStringLiteral("進む"));
+    findChild<QPushButton*>("helpHome")->setText(english ? QStringLiteral("Contents") : QStringLiteral("目次"));
+}
+
+void HelpWindow::setLanguage(Language language) {
+    if (language == language_) return;
+    language_ = language;
+    applyCaptions();
+    // The other document: its history does not belong to this one.
+    if (!browser_->source().isEmpty()) {
+        browser_->setSource(QUrl(QString::fromLatin1(helpIndexUrl(language_))));
+        browser_->clearHistory();
+    }
 }
 
 void HelpWindow::applyPalette() {
@@ -114,7 +141,7 @@ void HelpWindow::changeEvent(QEvent* event) {
 }
 
 void HelpWindow::showIndex() {
-    const QUrl index(QString::fromLatin1(kHelpIndexUrl));
+    const QUrl index(QString::fromLatin1(helpIndexUrl(language_)));
     if (browser_->source() != index) browser_->setSource(index);
     browser_->verticalScrollBar()->setValue(0);
     if (!isVisible()) {
@@ -133,11 +160,17 @@ void HelpWindow::showIndex() {
     activateWindow();
 }
 
-void installHelp(QtDesk& desk) {
+void installHelp(QtDesk& desk, Language language) {
+    installHelp(desk, [language] { return language; });
+}
+
+void installHelp(QtDesk& desk, std::function<Language()> currentLanguage) {
     initHelpResource();
     auto window = std::make_shared<QPointer<HelpWindow>>();
-    desk.setHelpOpener([&desk, window] {
-        if (!*window) *window = new HelpWindow(desk.window("frmMain"));
+    desk.setHelpOpener([&desk, window, currentLanguage = std::move(currentLanguage)] {
+        const Language language = currentLanguage ? currentLanguage() : Language::Japanese;
+        if (!*window) *window = new HelpWindow(desk.window("frmMain"), language);
+        (*window)->setLanguage(language);
         (*window)->showIndex();
     });
     if (FormWindow* main = desk.window("frmMain")) qApp->installEventFilter(new HelpKey(main, desk));

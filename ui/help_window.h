@@ -1,8 +1,12 @@
 #pragma once
-// The program's own help: the help document (docs/help/index.html, built into
-// the program) in a window of its own. Opened by the Help menu items and F1.
+// The program's own help: the help document (docs/help/index.html, and its
+// English edition docs/help/index.en.html, built into the program) in a window
+// of its own. Opened by the Help menu items and F1, in the chosen language.
 
 #include <QWidget>
+#include <functional>
+
+#include "core/language.h"
 
 class QTextBrowser;
 
@@ -13,9 +17,13 @@ class QtDesk;
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* owner = nullptr);
-    // Shows the index page and brings the window forward.
+    explicit HelpWindow(QWidget* owner = nullptr, Language language = Language::Japanese);
+    // Shows the index page of the window's language and brings the window forward.
     void showIndex();
+    // The document and the window's own captions in another language; the
+    // index page of that document is shown when the window shows one.
+    void setLanguage(Language language);
+    Language language() const { return language_; }
     QTextBrowser* browser() const { return browser_; }
 
 protected:
@@ -25,15 +33,22 @@ protected:
 private:
     // Colours of tables, examples and messages from the current palette.
     void applyPalette();
+    void applyCaptions();
     QTextBrowser* browser_;
+    Language language_;
 };
 
-// The address of the index page of the help document.
+// The address of the index page of the help document (the Japanese one).
 extern const char* const kHelpIndexUrl;
+// The address of the index page of the help document in a language.
+const char* helpIndexUrl(Language language);
 
 // Makes desk.showHelp() open the help window (one window, belonging to the
 // main window) and F1 in any window of the program do the same. Call it after
-// the main window has been loaded.
-void installHelp(QtDesk& desk);
+// the main window has been loaded. The help is in the given language; the
+// second form asks for the language each time the help is opened, so a
+// language chosen while the program runs is the help's language too.
+void installHelp(QtDesk& desk, Language language = Language::Japanese);
+void installHelp(QtDesk& desk, std::function<Language()> currentLanguage);
 
 }  // namespace velmora

@@ -115,3 +115,54 @@ TEST_F(GuiDialogsTest, HelpMenuAndF1OpenTheHelpDocument) {
     EXPECT_TRUE(h->isVisible());
     EXPECT_TRUE(messages.empty());
 }
+
+// F1 and the Help menu open the help in the language the program shows: the
+// English edition and English captions for English, the Japanese ones again
+// once Japanese is chosen, in the same window.
+TEST_F(GuiDialogsTest, HelpOpensInTheChosenLanguage) {
+    using velmora::Language;
+    Language language = Language::English;
+    velmora::installHelp(desk, [&language] { return language; });
+    auto* a = widget<QPlainTextEdit>("frmMain", "rtxtA");
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_F1);
+    QApplication::processEvents();
+    HelpWindow* h = help();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(h->language(), Language::English);
+    const QUrl english(QString::fromLatin1(velmora::helpIndexUrl(Language::English)));
+    EXPECT_NE(english, QUrl(velmora::kHelpIndexUrl));
+    EXPECT_EQ(h->browser()->source(), english);
+    EXPECT_EQ(h->windowTitle(), "Velmora Help");
+    auto caption = [h](const char* name) {
+        auto* b = h->findChild<QPushButton*>(name);
+        return b ? b->text() : QString("<missing>");
+    };
+    EXPECT_EQ(caption("helpBack"), "Back");
+    EXPECT_EQ(caption("helpForward"), "Forward");
+    EXPECT_EQ(caption("helpHome"), "Contents");
+    const QString doc = h->browser()->toPlainText();
+    EXPECT_TRUE(doc.startsWith("Velmora Help")) << doc.left(80).toStdString();
+    EXPECT_TRUE(doc.contains("Eigenvalues were computed by the QR method because sampling the characteristic "
+                             "polynomial was not accurate enough."));
+    EXPECT_FALSE(doc.contains(QString::fromUtf8(velmora::msg::kNoInverse)));
+    // a link within the document, then the contents: still the English edition
+    h->browser()->setSource(QUrl(english.toString() + "#keyboard"));
+    auto* home = h->findChild<QPushButton*>("helpHome");
+    ASSERT_NE(home, nullptr);
+    home->click();
+    EXPECT_EQ(h->browser()->source(), english);
+    h->close();
+
+    language = Language::Japanese;
+    menu("mnuHelpHelp");
+    EXPECT_EQ(help(), h);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(h->browser()->source(), QUrl(velmora::kHelpIndexUrl));
+    EXPECT_EQ(h->windowTitle(), "Velmora ヘルプ");
+    EXPECT_EQ(caption("helpHome"), "目次");
+    EXPECT_FALSE(h->browser()->isBackwardAvailable());  // no way back into the other edition
+    EXPECT_TRUE(h->browser()->toPlainText().contains(QString::fromUtf8(velmora::msg::kNoInverse)));
+    EXPECT_TRUE(messages.empty());
+}
