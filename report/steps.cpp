@@ -103,14 +103,13 @@ std::string heading(const Steps& s, Language lang) {
         switch (s.command) {
             case StepsCommand::Gauss:
                 return "Gauss-Jordan elimination: A (" + sizeText(s.record.rows, s.record.cols, lang) +
-                       ") is brought to reduced row echelon form. The threshold is 1E-10.\n";
+                       ") is row-reduced. Threshold: 1E-10.\n";
             case StepsCommand::Inverse:
-                return "Inverse matrix: the identity matrix is appended to the right of A (" + sizeText(s.n, s.n, lang) +
-                       ") and the augmented matrix is row-reduced. The threshold is 1E-10.\n";
+                return "Inverse matrix: [A | I] is row-reduced; A has " + sizeText(s.n, s.n, lang) +
+                       ". Threshold: 1E-10.\n";
             case StepsCommand::Axb:
-                return std::string("Solution of AX=B: ") + (s.m == 1 ? "the column" : "the " + num(s.m) + " columns") +
-                       " of B " + (s.m == 1 ? "is" : "are") + " appended to the right of A (" + sizeText(s.n, s.n, lang) +
-                       ") and the augmented matrix is row-reduced. The threshold is 1E-10.\n";
+                return "Solution of AX=B: [A | B] is row-reduced; A has " + sizeText(s.n, s.n, lang) + " and B " +
+                       num(s.m) + (s.m == 1 ? " column" : " columns") + ". Threshold: 1E-10.\n";
         }
         return {};
     }
@@ -146,9 +145,8 @@ struct Words {
     std::string row(int r) const { return en() ? "row " + num(r + 1) : "第 " + num(r + 1) + " 行"; }
     std::string exchange(int c, int r, int other) const {
         if (en())
-            return col(c) + ": the absolute value of the entry in " + row(r) +
-                   " is below the threshold, so swap it with " + row(other) +
-                   ", the first row whose entry exceeds the threshold.";
+            return col(c) + ": the entry in " + row(r) + " is below the threshold in absolute value, so swap rows " +
+                   num(r + 1) + " and " + num(other + 1) + " (" + row(other) + " is the first with an entry above it).";
         return col(c) + ": " + row(r) + "の値の絶対値がしきい値より小さいので、しきい値を超える最初の行、" + row(other) +
                "と入れ替える。";
     }
@@ -187,18 +185,18 @@ struct Words {
         return result("第 " + num(n) + " 行第 " + num(n) + " 列の値がしきい値より小さいので、" + message);
     }
     std::string reduced() const {
-        return result(en() ? "the reduced row echelon form (the values written to B)." : "簡約した行列です (B に書かれる値)。");
+        return result(en() ? "the reduced row echelon form of A (the values written to B)."
+                           : "簡約した行列です (B に書かれる値)。");
     }
     std::string inverse(int n) const {
         if (en())
-            return result("the left " + num(n) + (n == 1 ? " column has" : " columns have") +
-                          " become the identity matrix, so the right " + num(n) + (n == 1 ? " column is" : " columns are") +
+            return result("[I | A^-1]; the right " + (n == 1 ? std::string("column is") : num(n) + " columns are") +
                           " the inverse of A (the values written to B).");
         return result("左の " + num(n) + " 列が単位行列になったので、右の " + num(n) + " 列が A の逆行列です (B に書かれる値)。");
     }
     std::string solution(int m) const {
         if (en())
-            return result("the right " + num(m) + (m == 1 ? " column is" : " columns are") +
+            return result("[I | X]; the right " + (m == 1 ? std::string("column is") : num(m) + " columns are") +
                           " the solution X (the values written to C).");
         return result("右の " + num(m) + " 列が解 X です (C に書かれる値)。");
     }

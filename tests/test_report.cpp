@@ -445,13 +445,13 @@ TEST(Steps, EnglishLists) {
     const Steps g = recordSteps(StepsCommand::Gauss, d.A(), "");
     EXPECT_EQ(stepsText(g), stepsText(g, Language::Japanese));
     const std::vector<std::string> expected = {
-        "Gauss-Jordan elimination: A (3 rows × 3 columns) is brought to reduced row echelon form. The threshold is 1E-10.",
+        "Gauss-Jordan elimination: A (3 rows × 3 columns) is row-reduced. Threshold: 1E-10.",
         "Starting matrix:",
         "    0  0  1",
         "    2  4  6",
         "    0  0  3",
-        "(1) Column 1: the absolute value of the entry in row 1 is below the threshold, so swap it with row 2, the first "
-        "row whose entry exceeds the threshold.",
+        "(1) Column 1: the entry in row 1 is below the threshold in absolute value, so swap rows 1 and 2 (row 2 is the "
+        "first with an entry above it).",
         "",
         "(2) Column 1: choose the entry 2 in row 1 as the pivot.",
         "(3) Divide row 1 by 2.",
@@ -472,7 +472,7 @@ TEST(Steps, EnglishLists) {
         "    0  0  1",
         "    0  0  0",
         "",
-        "Result: the reduced row echelon form (the values written to B).",
+        "Result: the reduced row echelon form of A (the values written to B).",
         "    1  2  0",
         "    0  0  1",
         "    0  0  0",
@@ -484,10 +484,9 @@ TEST(Steps, EnglishLists) {
     const Steps x = recordSteps(StepsCommand::Axb, "1\t1\r\n-1\t1", "2\r\n0");
     const auto xl = lines(stepsText(x, Language::English));
     EXPECT_EQ(xl.front(),
-              "Solution of AX=B: the column of B is appended to the right of A (2 rows × 2 columns) and the augmented "
-              "matrix is row-reduced. The threshold is 1E-10.");
+              "Solution of AX=B: [A | B] is row-reduced; A has 2 rows × 2 columns and B 1 column. Threshold: 1E-10.");
     EXPECT_NE(std::find(xl.begin(), xl.end(), "(3) Add 1 times row 1 to row 2."), xl.end());
-    EXPECT_EQ(xl[xl.size() - 3], "Result: the right 1 column is the solution X (the values written to C).");
+    EXPECT_EQ(xl[xl.size() - 3], "Result: [I | X]; the right column is the solution X (the values written to C).");
     EXPECT_EQ(xl[xl.size() - 2], "    1");
     EXPECT_EQ(xl.back(), "    1");
 
