@@ -366,15 +366,16 @@ TEST(HelpDocument, EditionsHaveTheSameSections) {
 
 // The English edition is English throughout: a Japanese word stands only in
 // an element marked lang="ja" (the menu 表示言語 / Language names itself in
-// both languages, and the full-width characters the number boxes take are
-// shown as they are).
+// both languages; the full-width characters the number boxes take and the
+// headings of result texts, which do not change with the language, are shown
+// as they are).
 TEST(HelpDocument, EnglishEditionHasNoJapaneseOutsideMarkedWords) {
     std::string en = helpDocument(Language::English);
     ASSERT_FALSE(en.empty());
     const std::regex marked(R"(<span lang="ja">[^<]*</span>)");
     const auto found = std::distance(std::sregex_iterator(en.begin(), en.end(), marked), std::sregex_iterator());
     EXPECT_GE(found, 2);
-    EXPECT_LE(found, 6);  // a few shown words, not a way around the rule
+    EXPECT_LE(found, 8);  // a few shown words, not a way around the rule
     EXPECT_NE(en.find(R"(<span lang="ja">表示言語</span> / Language)"), std::string::npos);
     en = std::regex_replace(en, marked, "");
     std::istringstream lines(en);
