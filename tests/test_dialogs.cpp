@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "dialogs/dialogs.h"
@@ -322,6 +323,34 @@ TEST(HelpDocument, EnglishEditionNamesEveryEnglishMessage) {
     for (const msg::Entry& e : msg::kCatalogue) {
         if (!*e.english) continue;
         EXPECT_NE(html.find(e.english), std::string::npos) << e.name << ": " << e.english;
+    }
+}
+
+// The messages each edition quotes (class="msg"), in the order they stand.
+std::vector<std::string> quotedMessages(const std::string& html) {
+    static const std::regex quoted(R"re(class="msg">([^<]*)</(td|span)>)re");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), quoted); it != std::sregex_iterator(); ++it) {
+        std::string text = (*it)[1].str();
+        for (auto amp = text.find("&amp;"); amp != std::string::npos; amp = text.find("&amp;", amp + 1)) text.erase(amp + 1, 4);
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The English edition quotes each message where the Japanese one quotes it,
+// in the catalogue's English words (once the catalogue has them).
+TEST(HelpDocument, EnglishEditionQuotesEachMessageInItsPlace) {
+    const auto ja = quotedMessages(helpDocument(Language::Japanese));
+    const auto en = quotedMessages(helpDocument(Language::English));
+    ASSERT_GT(ja.size(), 100u);
+    ASSERT_EQ(ja.size(), en.size());
+    for (std::size_t i = 0; i < ja.size(); ++i) {
+        EXPECT_FALSE(en[i].empty());
+        for (const msg::Entry& e : msg::kCatalogue)
+            if (ja[i] == e.text && *e.english) {
+                EXPECT_EQ(en[i], e.english) << e.name << " (message " << i + 1 << ")";
+            }
     }
 }
 
