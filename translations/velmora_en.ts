@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>終了</source>
-        <translation>Exit</translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>行列式</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>終了(&amp;E)</source>
-        <translation>&amp;Exit</translation>
+        <translation>&amp;Quit</translation>
     </message>
     <message>
         <source>メモリの設定(&amp;M)</source>

@@ -513,7 +513,7 @@ void FormWindow::retranslate() {
         // The command's summary (kept by wire): tooltip and accessible description.
         const QVariant source = object->property("summary");
         if (!source.isValid()) continue;
-        const QString summary = translated(kSummaryContext, source.toString().toStdString());
+        const QString summary = commandSummary(def_.name + "." + c.name, source.toString().toStdString());
         if (auto* w = qobject_cast<QWidget*>(object)) {
             w->setToolTip(summary);
             w->setAccessibleDescription(summary);

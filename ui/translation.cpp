@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "commands/english_summaries.h"
 #include "core/messages.h"
 #include "ui/placement.h"
 
@@ -117,6 +118,12 @@ QString translated(const char* context, std::string_view source) {
     const std::string s(source);
     if (current == Language::Japanese || s.empty()) return fromUtf8(s);
     return QCoreApplication::translate(context, s.c_str());
+}
+
+QString commandSummary(std::string_view control, std::string_view summary) {
+    if (current == Language::English)
+        if (const std::string_view english = englishSummary(control); !english.empty()) return fromUtf8(english);
+    return translated(kSummaryContext, summary);
 }
 
 QString localized(std::string_view text) { return fromUtf8(msg::localize(text, current)); }

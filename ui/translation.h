@@ -52,7 +52,12 @@ QString localized(std::string_view text);
 // joined text) in the language of the windows.
 QString localizedStatus(std::string_view text);
 
-// The context of the commands' one-line summaries (tooltips).
+// The one-line summary of the command of `control` ("frmMain.cmdInverse"),
+// given as the registry has it, in the language of the windows: in English the
+// commands of velmora-cli have theirs in commands/english_summaries.cpp (as its
+// --help and man pages show them), the desktop's own controls in the translation
+// under kSummaryContext.
+QString commandSummary(std::string_view control, std::string_view summary);
 inline constexpr const char* kSummaryContext = "Command";
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/identity.h"
+#include "commands/english_summaries.h"
 #include "core/layout.h"
 #include "core/messages.h"
 #include "gui_fixture.h"
@@ -113,7 +114,7 @@ TEST_F(EnglishTest, EveryCaptionAndSummaryHasItsEnglish) {
     for (const auto& e : registry.entries()) {
         if (e.summary.empty()) continue;
         SCOPED_TRACE(e.control);
-        const QString english = velmora::translated(velmora::kSummaryContext, e.summary);
+        const QString english = velmora::commandSummary(e.control, e.summary);
         EXPECT_FALSE(hasJapanese(english)) << e.summary;
         EXPECT_NE(english.toStdString(), e.summary);
     }
@@ -300,6 +301,10 @@ TEST_F(LanguageTest, TheLanguageMenuSwitchesAtOnceAndRemembers) {
     EXPECT_EQ(form("frmC")->windowTitle(), QStringLiteral("Matrix C"));
     EXPECT_EQ(widget<QPlainTextEdit>("frmC", "rtxtC")->accessibleName(), QStringLiteral("Matrix C"));
     EXPECT_EQ(menuAction("mnuFile")->text(), QStringLiteral("&File"));
+    // tooltips: velmora-cli's English summary of a command, the translation of the desktop's own
+    EXPECT_EQ(widget<QPushButton>("frmMain", "cmdInverse")->toolTip().toStdString(),
+              velmora::englishSummary("frmMain.cmdInverse"));
+    EXPECT_EQ(widget<QPushButton>("frmC", "cmdCM")->toolTip(), QStringLiteral("M: store the text of C"));
     EXPECT_EQ(velmora::savedLanguage(), Language::English);
     EXPECT_EQ(QSettings(settings.file(), QSettings::IniFormat).value("ui/language").toString(), QStringLiteral("en"));
     // A window loaded afterwards opens in English too.
