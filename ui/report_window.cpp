@@ -108,8 +108,7 @@ void ReportWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Its text was written in the language chosen before: the window closes
     // rather than show two languages; asked again, it opens in the new one.
-    if (event->type() == QEvent::LanguageChange && isVisible())
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (event->type() == QEvent::LanguageChange && isVisible()) close();
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event) {

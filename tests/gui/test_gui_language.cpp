@@ -21,11 +21,15 @@
 #include "core/layout.h"
 #include "core/messages.h"
 #include "gui_fixture.h"
+#include "ui/graph_window.h"
+#include "ui/progress_dialog.h"
+#include "ui/report_window.h"
 #include "ui/translation.h"
 
 using velmora::Kind;
 using velmora::Language;
 using velmora::testing::GuiTest;
+using velmora::testing::openMenu;
 
 namespace {
 
@@ -467,4 +471,53 @@ TEST_F(EnglishTest, QtsOwnTextsAreEnglish) {
     bool anyJapanese = false;
     for (QAction* a : japanese->actions()) anyJapanese = anyJapanese || hasJapanese(a->text());
     EXPECT_TRUE(anyJapanese) << "qtbase_ja is not installed (qt6-translations-l10n)";
+}
+
+// The graph's legend and its text alternative follow the language at once; a
+// report window, written in the language chosen before, closes rather than
+// show two languages; the progress dialog names the command as its button does.
+TEST_F(LanguageTest, GraphReportAndProgressFollowTheLanguage) {
+    p.setTextA("1\t2\t3\t4\t5");
+    p.setTextB("2\t1\t4\t3\t6");
+    p.dispatch("frmMain.mnuGraphAB", velmora::Event::Click);
+    QApplication::processEvents();
+    auto* s = widget<velmora::GraphSurface>("frmGraph", "picGraph");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->legend().size(), 2u);
+    auto* b = widget<velmora::MatrixTextEdit>("frmMain", "rtxtB");
+    openMenu(b, "mnuReportFraction");
+    auto* fractions = form("frmMain")->findChild<velmora::ReportWindow*>("frmFractionB");
+    ASSERT_NE(fractions, nullptr);
+    EXPECT_TRUE(fractions->isVisible());
+
+    velmora::setUiLanguage(Language::English);
+    QApplication::processEvents();
+    EXPECT_EQ(s->legend()[0].text, QStringLiteral("Regression of B on A"));
+    EXPECT_EQ(s->legend()[1].text, QStringLiteral("Regression of A on B"));
+    EXPECT_TRUE(s->accessibleDescription().startsWith(QStringLiteral("Scatter plot of A and B, 5 points.")))
+        << s->accessibleDescription().toStdString();
+    EXPECT_FALSE(hasJapanese(s->accessibleDescription()));
+    EXPECT_FALSE(fractions->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows are deleted
+    EXPECT_EQ(form("frmMain")->findChild<velmora::ReportWindow*>("frmFractionB"), nullptr);
+    std::unique_ptr<QMenu> graphMenu(s->createContextMenu());
+    for (QAction* a : graphMenu->actions()) EXPECT_FALSE(hasJapanese(a->text())) << a->text().toStdString();
+    // opened again: an English title and buttons
+    openMenu(b, "mnuReportFraction");
+    fractions = form("frmMain")->findChild<velmora::ReportWindow*>("frmFractionB");
+    ASSERT_NE(fractions, nullptr);
+    EXPECT_EQ(fractions->windowTitle().toStdString(),
+              velmora::msg::localize(velmora::msg::kMenuFractions, Language::English) + " - B");
+    EXPECT_EQ(fractions->findChild<QPushButton*>("cmdCopy")->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(fractions->findChild<QPushButton*>("cmdClose")->text(), QStringLiteral("Close"));
+    fractions->close();
+
+    EXPECT_EQ(velmora::commandName("frmMain.cmdInverse"), "Inverse");
+    EXPECT_EQ(velmora::commandName("frmMain.mnuFileLoad"), "Open File...");
+    EXPECT_EQ(velmora::commandName("frmC.txtT"), "A=tB+(1-t)C");
+    velmora::setUiLanguage(Language::Japanese);
+    QApplication::processEvents();
+    EXPECT_EQ(velmora::commandName("frmMain.cmdInverse"), "逆行列の計算");
+    EXPECT_EQ(velmora::commandName("frmMain.mnuFileLoad"), "ファイルの読み込み");
+    EXPECT_EQ(s->legend()[0].text, QStringLiteral("B の A への回帰直線"));
 }
