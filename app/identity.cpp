@@ -47,11 +47,15 @@ std::optional<int> earlyCommandLine(int argc, char** argv) {
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             std::printf("usage: velmora [--version] [--help] [--lang ja|en] [Qt options such as -platform NAME]\n"
                         "Velmora: a matrix calculator with a Japanese user interface; --lang en (or\n"
-                        "VELMORA_LANG=en, or the menu 表示言語 / Language) shows it in English.\n"
+                        "VELMORA_LANG=en, or the Language menu) shows it in English.\n"
                         "Commands without a window: velmora-cli --help; manual: man velmora\n");
             return 0;
         }
         if (const char* code = langValue(argc, argv, i)) {
+            if (!*code) {
+                std::fputs("velmora: --lang: no language given (use ja or en)\n", stderr);
+                return 2;
+            }
             if (!parseLanguage(code)) {
                 std::fprintf(stderr, "velmora: --lang: unknown language \"%s\" (use ja or en)\n", code);
                 return 2;
