@@ -24,6 +24,16 @@ bool hasEnv(const char* name) {
     return v && *v;
 }
 
+// The value of --lang at argv[i] ("--lang CODE" or "--lang=CODE"), advancing i
+// past it; nullptr when argv[i] is not --lang, "" when its value is missing.
+const char* langValue(int argc, char** argv, int& i) {
+    const char* a = argv[i];
+    if (std::strncmp(a, "--lang=", 7) == 0) return a + 7;
+    if (std::strcmp(a, "--lang") != 0) return nullptr;
+    if (i + 1 >= argc) return "";
+    return argv[++i];
+}
+
 }  // namespace
 
 std::optional<int> earlyCommandLine(int argc, char** argv) {
@@ -35,10 +45,22 @@ std::optional<int> earlyCommandLine(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-            std::printf("usage: velmora [--version] [--help] [Qt options such as -platform NAME]\n"
-                        "Velmora: a matrix calculator with a Japanese user interface.\n"
+            std::printf("usage: velmora [--version] [--help] [--lang ja|en] [Qt options such as -platform NAME]\n"
+                        "Velmora: a matrix calculator with a Japanese user interface; --lang en (or\n"
+                        "VELMORA_LANG=en, or the Language menu) shows it in English.\n"
                         "Commands without a window: velmora-cli --help; manual: man velmora\n");
             return 0;
+        }
+        if (const char* code = langValue(argc, argv, i)) {
+            if (!*code) {
+                std::fputs("velmora: --lang: no language given (use ja or en)\n", stderr);
+                return 2;
+            }
+            if (!parseLanguage(code)) {
+                std::fprintf(stderr, "velmora: --lang: unknown language \"%s\" (use ja or en)\n", code);
+                return 2;
+            }
+            continue;
         }
         if (std::strcmp(a, "-platform") == 0 || std::strncmp(a, "-platform=", 10) == 0) platformGiven = true;
     }
@@ -47,6 +69,13 @@ std::optional<int> earlyCommandLine(int argc, char** argv) {
         return 2;
     }
     return std::nullopt;
+}
+
+std::optional<Language> languageOption(int argc, char** argv) {
+    std::optional<Language> language;
+    for (int i = 1; i < argc; ++i)
+        if (const char* code = langValue(argc, argv, i)) language = parseLanguage(code);
+    return language;
 }
 
 void applyIdentity() {

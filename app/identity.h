@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/language.h"
+
 namespace velmora {
 
 class Program;
@@ -13,9 +15,12 @@ class Program;
 inline constexpr const char* kAppId = "org.velmora.Velmora";
 
 // Handles what must be answered before a window system is opened: --version,
-// --help, and no display to open a window on (one line on standard error).
+// --help, a --lang naming no language (one line on standard error, status 2)
+// and no display to open a window on (one line on standard error).
 // Returns the exit status when the program should end at once.
 std::optional<int> earlyCommandLine(int argc, char** argv);
+// The language --lang names (the last one given), if any; after earlyCommandLine.
+std::optional<Language> languageOption(int argc, char** argv);
 
 // Sets the application name, version, desktop file name and the window icon
 // that every window of the program shows. Call after creating QApplication.

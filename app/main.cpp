@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     velmora::applyIdentity();
     QApplication::setFont(velmora::gothicFont(9));
-    velmora::installQtJapanese();
+    // Japanese unless --lang, VELMORA_LANG or the menu's saved choice says English.
+    velmora::setUiLanguage(velmora::startLanguage(velmora::languageOption(argc, argv)));
 
     velmora::Registry registry;
     velmora::registerAll(registry);

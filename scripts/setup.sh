@@ -8,7 +8,7 @@
 set -euo pipefail
 run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6svg6
      nlohmann-json3-dev libcli11-dev liblapacke-dev libopenblas-dev
-     fonts-noto-cjk qt6-translations-l10n libxcb1-dev)
+     fonts-noto-cjk qt6-translations-l10n libxcb1-dev qt6-l10n-tools qt6-tools-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev xvfb xauth acl attr openbox
       desktop-file-utils appstream man-db)
 bench=(python3-numpy)

@@ -1,6 +1,7 @@
 #include "ui/form_window.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include "ui/matrix_text_edit.h"
 #include "ui/progress_dialog.h"
 #include "ui/qt_desk.h"
+#include "ui/translation.h"
 
 namespace velmora {
 
@@ -71,24 +73,24 @@ struct AccessibleName {
     const char* name;
 };
 constexpr AccessibleName kAccessibleNames[] = {
-    {"frmMain", "rtxtA", "行列 A"},
-    {"frmMain", "rtxtB", "行列 B"},
-    {"frmMain", "txtN", "N"},
-    {"frmMain", "picArrow", "N 乗の入力を閉じる"},
-    {"frmMain", "cmdAM", "M (行列 A を記憶)"},
-    {"frmMain", "cmdMA", "RM (記憶を行列 A へ)"},
-    {"frmMain", "cmdBM", "M (行列 B を記憶)"},
-    {"frmMain", "cmdMB", "RM (記憶を行列 B へ)"},
-    {"frmC", "rtxtC", "行列 C"},
-    {"frmC", "txtT", "t"},
-    {"frmC", "cmdCM", "M (行列 C を記憶)"},
-    {"frmC", "cmdMC", "RM (記憶を行列 C へ)"},
-    {"frmLoad", "dirLoad", "フォルダー"},
-    {"frmLoad", "fileLoad", "ファイル"},
-    {"frmSave", "txtFname", "ファイル名"},
-    {"frmSave", "dirSave", "フォルダー"},
-    {"frmSave", "fileSave", "ファイル"},
-    {"frmGraph", "picGraph", "グラフ"},
+    {"frmMain", "rtxtA", QT_TRANSLATE_NOOP("frmMain", "行列 A")},
+    {"frmMain", "rtxtB", QT_TRANSLATE_NOOP("frmMain", "行列 B")},
+    {"frmMain", "txtN", QT_TRANSLATE_NOOP("frmMain", "N")},
+    {"frmMain", "picArrow", QT_TRANSLATE_NOOP("frmMain", "N 乗の入力を閉じる")},
+    {"frmMain", "cmdAM", QT_TRANSLATE_NOOP("frmMain", "M (行列 A を記憶)")},
+    {"frmMain", "cmdMA", QT_TRANSLATE_NOOP("frmMain", "RM (記憶を行列 A へ)")},
+    {"frmMain", "cmdBM", QT_TRANSLATE_NOOP("frmMain", "M (行列 B を記憶)")},
+    {"frmMain", "cmdMB", QT_TRANSLATE_NOOP("frmMain", "RM (記憶を行列 B へ)")},
+    {"frmC", "rtxtC", QT_TRANSLATE_NOOP("frmC", "行列 C")},
+    {"frmC", "txtT", QT_TRANSLATE_NOOP("frmC", "t")},
+    {"frmC", "cmdCM", QT_TRANSLATE_NOOP("frmC", "M (行列 C を記憶)")},
+    {"frmC", "cmdMC", QT_TRANSLATE_NOOP("frmC", "RM (記憶を行列 C へ)")},
+    {"frmLoad", "dirLoad", QT_TRANSLATE_NOOP("frmLoad", "フォルダー")},
+    {"frmLoad", "fileLoad", QT_TRANSLATE_NOOP("frmLoad", "ファイル")},
+    {"frmSave", "txtFname", QT_TRANSLATE_NOOP("frmSave", "ファイル名")},
+    {"frmSave", "dirSave", QT_TRANSLATE_NOOP("frmSave", "フォルダー")},
+    {"frmSave", "fileSave", QT_TRANSLATE_NOOP("frmSave", "ファイル")},
+    {"frmGraph", "picGraph", QT_TRANSLATE_NOOP("frmGraph", "グラフ")},
 };
 
 // Labels that name a control: the label is its buddy.
@@ -136,7 +138,8 @@ QPixmap aboutPicture(QSize size) {
 FormWindow::FormWindow(const FormDef& def, Program* program)
     : QWidget(nullptr, Qt::Window), def_(def), program_(program) {
     setObjectName(QString::fromStdString(def.name));
-    setWindowTitle(QString::fromStdString(def.caption));
+    title_ = def.caption;
+    setWindowTitle(translated(def_.name.c_str(), title_));
     setFont(gothicFont(9.75));
     // A fixed border: a title and a close button, no minimize and no maximize button.
     // The main window and C can grow: they keep a maximize button.
@@ -225,11 +228,12 @@ void FormWindow::build() {
         status->setFixedHeight(QFontMetrics(status->font()).height() + twipsToPixels(30));
         status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         layout->addWidget(status);
-        QPointer<QLabel> guard(status);
+        statusLine_ = status;
+        QPointer<FormWindow> guard(this);
         program_->onRead = [guard](const std::string& text) {
             if (!guard) return;
-            guard->setText(QString::fromStdString(text));
-            guard->setToolTip(guard->text());
+            guard->status_ = text;
+            guard->showStatus();
         };
     }
 
@@ -340,7 +344,9 @@ void FormWindow::build() {
         wire(c, object);
     }
 
+    if (def_.name == "frmMain" && menuBar_) addLanguageMenu(menus.count("mnuHelp") ? menus.at("mnuHelp") : nullptr);
     describe();
+    retranslate();
     // A .mat file dropped anywhere on the main window, its text areas included, is loaded into A.
     if (def_.name == "frmMain") {
         setAcceptDrops(true);
@@ -374,13 +380,7 @@ void FormWindow::describe() {
     for (const auto& b : kBuddies)
         if (form == b.form)
             if (auto* l = qobject_cast<QLabel*>(control(b.label)))
-                if (auto* w = qobject_cast<QWidget*>(control(b.control))) {
-                    l->setBuddy(w);
-                    if (w->accessibleName().isEmpty()) w->setAccessibleName(l->text().trimmed());
-                }
-    for (const auto& n : kAccessibleNames)
-        if (form == n.form)
-            if (auto* w = qobject_cast<QWidget*>(control(n.control))) w->setAccessibleName(QString::fromUtf8(n.name));
+                if (auto* w = qobject_cast<QWidget*>(control(b.control))) l->setBuddy(w);
     // Enter in the name box of the save dialog is OK.
     if (form == "frmSave")
         if (auto* name = qobject_cast<QLineEdit*>(control("txtFname")))
@@ -410,20 +410,12 @@ void FormWindow::wire(const ControlDef& c, QObject* object) {
     const std::string name = def_.name + "." + c.name;
     auto has = [&](Event e) { return reg.find(name, e) != nullptr; };
     const std::string n = c.name;
-    // The command's summary from the registry: tooltip and accessible description.
-    for (Event e : {Event::Click, Event::KeyDown}) {
-        const Entry* entry = reg.find(name, e);
-        if (!entry || entry->summary.empty()) continue;
-        const QString summary = QString::fromStdString(entry->summary);
-        if (auto* w = qobject_cast<QWidget*>(object)) {
-            w->setToolTip(summary);
-            w->setAccessibleDescription(summary);
-        } else if (auto* a = qobject_cast<QAction*>(object)) {
-            a->setToolTip(summary);
-            a->setStatusTip(summary);
+    // The command's summary from the registry, for the tooltip (retranslate shows it).
+    for (Event e : {Event::Click, Event::KeyDown})
+        if (const Entry* entry = reg.find(name, e); entry && !entry->summary.empty()) {
+            object->setProperty("summary", QString::fromStdString(entry->summary));
+            break;
         }
-        break;
-    }
     if (has(Event::Click)) {
         if (auto* b = qobject_cast<QPushButton*>(object))
             connect(b, &QPushButton::clicked, this, [this, n] { dispatch(n, static_cast<int>(Event::Click)); });
@@ -447,6 +439,108 @@ void FormWindow::wire(const ControlDef& c, QObject* object) {
     if (has(Event::GotFocus))
         if (auto* w = qobject_cast<QWidget*>(object))
             w->installEventFilter(new FocusFilter(w, [this, n] { dispatch(n, static_cast<int>(Event::GotFocus)); }));
+}
+
+void FormWindow::addLanguageMenu(QMenu* before) {
+    auto* languages = new QMenu(this);
+    languages->setObjectName("mnuLanguage");
+    languages->menuAction()->setObjectName("mnuLanguage");
+    if (before)
+        menuBar_->insertMenu(before->menuAction(), languages);
+    else
+        menuBar_->addMenu(languages);
+    auto* group = new QActionGroup(languages);
+    group->setExclusive(true);
+    // Each language by its own name, in either language, so that whoever cannot
+    // read the one shown still finds theirs.
+    for (auto [name, text, language] : {std::tuple{"mnuLanguageJa", "日本語", Language::Japanese},
+                                        std::tuple{"mnuLanguageEn", "English", Language::English}}) {
+        QAction* a = languages->addAction(QString::fromUtf8(text));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        a->setChecked(uiLanguage() == language);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [language] {
+            if (progressPumping()) return;
+            saveLanguage(language);
+            if (uiLanguage() != language) setUiLanguage(language);
+        });
+    }
+}
+
+void FormWindow::setSourceTitle(const std::string& title) {
+    title_ = title;
+    setWindowTitle(translated(def_.name.c_str(), title_));
+}
+
+void FormWindow::setProgramText(QLabel* label, const std::string& text) {
+    label->setProperty("programText", QString::fromStdString(text));
+    label->setText(localized(text));
+}
+
+std::string FormWindow::labelText(const QLabel* label) const {
+    const QVariant set = label->property("programText");
+    if (set.isValid()) return set.toString().toStdString();
+    for (const auto& c : def_.controls)
+        if (label->objectName() == QLatin1String(c.name.c_str())) return c.caption;
+    return label->text().toStdString();
+}
+
+void FormWindow::showStatus() {
+    if (!statusLine_) return;
+    statusLine_->setText(localizedStatus(status_));
+    statusLine_->setToolTip(statusLine_->text());
+}
+
+void FormWindow::retranslate() {
+    const char* form = def_.name.c_str();
+    setWindowTitle(translated(form, title_));
+    for (const auto& c : def_.controls) {
+        QObject* object = control(c.name);
+        if (!object) continue;
+        if (auto* l = qobject_cast<QLabel*>(object)) {
+            if (l->property("programText").isValid())
+                l->setText(localized(l->property("programText").toString().toStdString()));
+            else if (!c.caption.empty())
+                l->setText(translated(form, c.caption));
+        } else if (auto* b = qobject_cast<QPushButton*>(object)) {
+            b->setText(translated(form, c.caption));
+        } else if (auto* a = qobject_cast<QAction*>(object); a && c.kind != Kind::Separator) {
+            a->setText(translated(form, c.caption));
+            if (c.kind == Kind::Menu)
+                if (auto* m = findChild<QMenu*>(QString::fromStdString(c.name))) m->setTitle(a->text());
+        }
+        // The command's summary (kept by wire): tooltip and accessible description.
+        const QVariant source = object->property("summary");
+        if (!source.isValid()) continue;
+        const QString summary = commandSummary(def_.name + "." + c.name, source.toString().toStdString());
+        if (auto* w = qobject_cast<QWidget*>(object)) {
+            w->setToolTip(summary);
+            w->setAccessibleDescription(summary);
+        } else if (auto* a = qobject_cast<QAction*>(object)) {
+            a->setToolTip(summary);
+            a->setStatusTip(summary);
+        }
+    }
+    // Accessible names: a labelled control takes its label's caption, unless named below.
+    for (const auto& b : kBuddies)
+        if (def_.name == b.form)
+            if (auto* l = qobject_cast<QLabel*>(control(b.label)))
+                if (auto* w = qobject_cast<QWidget*>(control(b.control))) w->setAccessibleName(l->text().trimmed());
+    for (const auto& n : kAccessibleNames)
+        if (def_.name == n.form)
+            if (auto* w = qobject_cast<QWidget*>(control(n.control))) w->setAccessibleName(translated(form, n.name));
+    if (auto* languages = findChild<QMenu*>("mnuLanguage")) {
+        languages->setTitle(tr("表示言語(&L)"));
+        if (auto* a = findChild<QAction*>("mnuLanguageJa")) a->setChecked(uiLanguage() == Language::Japanese);
+        if (auto* a = findChild<QAction*>("mnuLanguageEn")) a->setChecked(uiLanguage() == Language::English);
+    }
+    showStatus();
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 QObject* FormWindow::control(const std::string& name) const {

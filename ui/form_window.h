@@ -10,6 +10,7 @@
 
 #include "core/layout.h"
 
+class QMenu;
 class QMenuBar;
 
 namespace velmora {
@@ -43,9 +44,20 @@ public:
     bool growable() const;
     // A dialog (memory sizes, files, About) rather than a window.
     bool isDialogForm() const;
+    // The caption the program gave the window, shown translated.
+    const std::string& sourceTitle() const { return title_; }
+    void setSourceTitle(const std::string& title);
+    // A label's text as the program set it (a catalogue text or a number), shown
+    // translated, and read back as set; or the label's caption from the layout table.
+    void setProgramText(QLabel* label, const std::string& text);
+    std::string labelText(const QLabel* label) const;
+    // Shows the window's texts in the language of the windows: captions, menus,
+    // tooltips, accessible names and the status line.
+    void retranslate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -54,6 +66,9 @@ protected:
 
 private:
     void build();
+    // The main window's menu 表示言語 / Language, before the menu `before`.
+    void addLanguageMenu(QMenu* before);
+    void showStatus();
     // Shortcuts, buddies, accessible names and the Escape key.
     void describe();
     void wire(const ControlDef& c, QObject* object);
@@ -66,6 +81,9 @@ private:
     Program* program_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    std::string status_;  // the status line as the program gave it
+    std::string title_;   // the window's caption as the program gave it
     std::map<std::string, QObject*> controls_;
     QSize designedClient_;  // the client area at the designed size, pixels
     bool passing_ = false;            // a Resize pass is running (perhaps in its message box)

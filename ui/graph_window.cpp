@@ -72,13 +72,13 @@ QString defaultChooser(QWidget* parent, const QString& suggested) {
 }  // namespace
 
 QFileDialog* makeImageSaveDialog(QWidget* parent, const QString& suggested) {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("画像を保存"), QFileInfo(suggested).path(),
-                                   QStringLiteral("PNG 画像 (*.png)"));
+    auto* dialog = new QFileDialog(parent, GraphSurface::tr("画像を保存"), QFileInfo(suggested).path(),
+                                   GraphSurface::tr("PNG 画像 (*.png)"));
     dialog->setObjectName("imageSaveDialog");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(QFileInfo(suggested).fileName());
-    // Qt's own dialog, whose texts come from Qt's Japanese translation; a
-    // desktop's native dialog would follow the desktop's language instead.
+    // Qt's own dialog, whose texts come from Qt's Japanese translation (or are
+    // Qt's English); a desktop's native dialog would follow the desktop's language instead.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     return dialog;
 }
@@ -153,24 +153,24 @@ void GraphSurface::describeGraph() {
     const GraphData* d = hasData() ? &GraphView::data() : nullptr;
     QString description;
     if (d) {
-        const QString points = QStringLiteral("点の数 %1").arg(d->graphCount);
+        const QString points = tr("点の数 %1").arg(d->graphCount);
         if (d->graphTitle == "B") {
-            description = QStringLiteral("A と B の相関図、%1。").arg(points);
+            description = tr("A と B の相関図、%1。").arg(points);
             if (red && green)
-                description += QStringLiteral("B の A への回帰直線 (赤) %1、A の B への回帰直線 (緑) %2。")
+                description += tr("B の A への回帰直線 (赤) %1、A の B への回帰直線 (緑) %2。")
                                    .arg(lineText("B", "A", d->regBonASlope, d->regBonAIntercept),
                                         lineText("A", "B", d->regAonBSlope, d->regAonBIntercept));
         } else if (d->graphTitle == "C") {
-            description = QStringLiteral("A の複素平面図、%1。").arg(points);
+            description = tr("A の複素平面図、%1。").arg(points);
         } else {
-            description = QStringLiteral("A のグラフ、%1。").arg(points);
+            description = tr("A のグラフ、%1。").arg(points);
         }
     }
     setAccessibleDescription(description);
     if (!(red && green)) return;
     // Top right of the surface, one line each: a swatch of the line's colour and its name.
     const QFontMetricsF metrics(font());
-    const QString names[] = {QStringLiteral("B の A への回帰直線"), QStringLiteral("A の B への回帰直線")};
+    const QString names[] = {tr("B の A への回帰直線"), tr("A の B への回帰直線")};
     const QColor colors[] = {qcolor(kRed), qcolor(kGreen)};
     const double swatch = 24, pad = 6, line = metrics.height() + 2;
     const double textWidth = std::max(metrics.horizontalAdvance(names[0]), metrics.horizontalAdvance(names[1]));
@@ -334,13 +334,22 @@ void GraphSurface::copyImage() const {
 
 QMenu* GraphSurface::createContextMenu() {
     auto* menu = new QMenu(this);
-    QAction* save = menu->addAction(QStringLiteral("画像を保存..."));
+    QAction* save = menu->addAction(tr("画像を保存..."));
     save->setObjectName("actSaveImage");
     connect(save, &QAction::triggered, this, [this] { saveAs(); });
-    QAction* copy = menu->addAction(QStringLiteral("コピー"));
+    QAction* copy = menu->addAction(tr("コピー"));
     copy->setObjectName("actCopyImage");
     connect(copy, &QAction::triggered, this, [this] { copyImage(); });
     return menu;
+}
+
+void GraphSurface::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The legend and the text alternative in the language of the windows.
+    if (event->type() == QEvent::LanguageChange && !ops_.empty()) {
+        describeGraph();
+        update();
+    }
 }
 
 void GraphSurface::contextMenuEvent(QContextMenuEvent* event) {

@@ -160,6 +160,22 @@ void MatrixTextEdit::replaceShown(const std::function<void()>& replace) {
     replace();
 }
 
+QString MatrixTextEdit::tooLargeNotice(std::size_t bytes) {
+    return tr("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
+              "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
+        .arg(static_cast<qulonglong>(bytes));
+}
+
+void MatrixTextEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // The notice in place of a text too large to show, in the language of the windows.
+    if (event->type() == QEvent::LanguageChange && held_) {
+        const QString notice = tooLargeNotice(text_.size());
+        replaceShown([&] { setPlainText(notice); });
+        forgetHistory();
+    }
+}
+
 void MatrixTextEdit::setFullText(std::string&& text, unsigned group) {
     const Scan s = scan(text);
     // What is kept after the replacement: the text itself where the widget
@@ -174,9 +190,7 @@ void MatrixTextEdit::setFullText(std::string&& text, unsigned group) {
         }
     };
     if (s.tooLarge) {
-        const QString notice = QStringLiteral("（このテキストは大きすぎるため表示していません: %1 バイト。\n"
-                                              "計算、M ボタン、保存には全体が使われます。消去ボタンで消去できます。）")
-                                   .arg(static_cast<qulonglong>(text.size()));
+        const QString notice = tooLargeNotice(text.size());
         setReadOnly(true);
         replaceShown([&] { setPlainText(notice); });
         forgetHistory();

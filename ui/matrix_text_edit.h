@@ -74,8 +74,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What the area shows in place of a text too large to show.
+    static QString tooLargeNotice(std::size_t bytes);
     void insertText(const QMimeData* source);
     void forgetHistory();
     // Replaces the widget's text; the change is not an edit of the user.

@@ -5,6 +5,7 @@
 
 #include "core/layout.h"
 #include "core/messages.h"
+#include "ui/translation.h"
 
 namespace velmora {
 
@@ -23,7 +24,8 @@ std::string commandName(const std::string& control) {
     if (name == "frmC.txtT") name = "frmC.cmdHomotopy";
     const ControlDef* c = findControl(name);
     if (!c || c->caption.empty()) return msg::kTitle;
-    std::string caption = c->caption;
+    // The caption as the window shows it, in the language of the windows.
+    std::string caption = translated(name.substr(0, name.find('.')).c_str(), c->caption).toStdString();
     if (auto open = caption.find("(&"); open != std::string::npos) caption.erase(open);
     std::string plain;
     for (std::size_t i = 0; i < caption.size(); ++i) {
@@ -62,9 +64,8 @@ void QtProgress::progress(double seconds, double fraction) {
     if (!dialog_ && !noDialog_ && seconds >= showAfter_) {
         auto* d = new QProgressDialog;
         d->setWindowTitle(QString::fromUtf8(msg::kTitle));
-        d->setLabelText(QString::fromUtf8(msg::kProgressHead) + QString::fromStdString(name_) +
-                        QString::fromUtf8(msg::kProgressTail));
-        d->setCancelButtonText(QString::fromUtf8(msg::kProgressCancel));
+        d->setLabelText(localized(msg::kProgressHead) + QString::fromStdString(name_) + localized(msg::kProgressTail));
+        d->setCancelButtonText(localized(msg::kProgressCancel));
         d->setWindowModality(Qt::ApplicationModal);
         d->setAutoClose(false);
         d->setAutoReset(false);

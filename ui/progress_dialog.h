@@ -42,8 +42,8 @@ private:
 // widget events must not start another command then.
 bool progressPumping();
 
-// The name a control's command is shown with: its caption without the access
-// key; the button of a box that runs a command on Enter.
+// The name a control's command is shown with: its caption (in the language of
+// the windows) without the access key; the button of a box that runs a command on Enter.
 std::string commandName(const std::string& control);
 
 }  // namespace velmora

@@ -30,6 +30,7 @@
 #include "ui/placement.h"
 #include "ui/report_window.h"
 #include "ui/task_bar.h"
+#include "ui/translation.h"
 
 namespace velmora {
 
@@ -140,8 +141,8 @@ QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std:
     const QMessageBox::Icon shown = icon == Icon::Exclamation                 ? QMessageBox::Warning
                                     : msg::kindOf(text) == msg::Kind::Note ? QMessageBox::Information
                                                                            : QMessageBox::NoIcon;
-    auto* box = new QMessageBox(shown, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
-                                parent);
+    // The catalogue's texts in the language of the windows; the kind above is the Japanese text's.
+    auto* box = new QMessageBox(shown, localized(title), localized(text), QMessageBox::Ok, parent);
     box->setObjectName("messageBox");
     // A box is as wide as its text, which can be narrower than its title ("ファイルエラー"
     // under "ファイル読み込み"): room for the whole title beside the window's own buttons.
@@ -154,11 +155,11 @@ QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std:
 }
 
 QMessageBox* makeQuestionBox(QWidget* parent, const std::string& question, const std::string& title) {
-    auto* box = new QMessageBox(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(question),
-                                QMessageBox::NoButton, parent);
+    auto* box = new QMessageBox(QMessageBox::Question, localized(title), localized(question), QMessageBox::NoButton,
+                                parent);
     box->setObjectName("questionBox");
-    QPushButton* yes = box->addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box->addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    QPushButton* yes = box->addButton(QCoreApplication::translate("velmora::QtDesk", "はい(&Y)"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(QCoreApplication::translate("velmora::QtDesk", "いいえ(&N)"), QMessageBox::NoRole);
     yes->setObjectName("yes");
     no->setObjectName("no");
     box->setDefaultButton(no);
@@ -273,14 +274,18 @@ void QtDesk::destroyForm(const std::string& form) {
     }
 }
 
+// The program reads back the captions and label texts it set, in Japanese,
+// whatever the language the windows show them in.
 std::string QtDesk::caption(const std::string& form) const {
     FormWindow* w = window(form);
-    return w ? w->windowTitle().toStdString() : std::string();
+    return w ? w->sourceTitle() : std::string();
 }
 
 void QtDesk::setCaption(const std::string& form, const std::string& caption) {
-    if (FormWindow* w = window(form)) w->setWindowTitle(QString::fromStdString(caption));
+    if (FormWindow* w = window(form)) w->setSourceTitle(caption);
 }
+
+Language QtDesk::language() const { return uiLanguage(); }
 
 void QtDesk::centre(const std::string& form) {
     FormWindow* w = window(form);
@@ -308,7 +313,8 @@ std::string QtDesk::text(const std::string& name) const {
     QObject* o = control(name);
     if (auto* e = qobject_cast<MatrixTextEdit*>(o)) return e->fullText();
     if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(o)) return l->text().toStdString();  // a label's caption
+    if (auto* l = qobject_cast<QLabel*>(o))  // a label's caption
+        if (auto* w = qobject_cast<FormWindow*>(l->window())) return w->labelText(l);
     return {};
 }
 
@@ -320,7 +326,7 @@ void QtDesk::setText(const std::string& name, std::string_view text) {
         QSignalBlocker block(box);  // a Change handler is run by the program, not by the widget
         box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } else if (auto* l = qobject_cast<QLabel*>(o)) {
-        l->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        if (auto* w = qobject_cast<FormWindow*>(l->window())) w->setProgramText(l, std::string(text));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/driver_desk.h"
+#include "core/language.h"
 #include "core/layout.h"
 #include "ui/progress_dialog.h"
 
@@ -22,7 +23,8 @@ class Program;
 // Shows a message box. The desktop shows a modal QMessageBox; tests replace it.
 using MessagePresenter = std::function<void(QWidget* parent, const std::string& text, const std::string& title, Icon icon)>;
 
-// The program's message box: modal when run, one OK button, wide enough for its title.
+// The program's message box: modal when run, one OK button, wide enough for its
+// title. The text and title are the catalogue's Japanese, shown in the language of the windows.
 QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon);
 
 // Pixels for a length in twips at a resolution in dots per inch, rounded to the
@@ -37,7 +39,7 @@ QFont gothicFont(double pointSize);
 QString toWidgetText(std::string_view text);
 std::string fromWidgetText(const QString& text);
 
-// Asks a question with はい and いいえ; true for はい. Tests replace it.
+// Asks a question with はい and いいえ (Yes and No in English); true for はい. Tests replace it.
 using QuestionPresenter = std::function<bool(QWidget* parent, const std::string& question, const std::string& title)>;
 
 // The program's question box: はい and いいえ, いいえ the default and the Escape key.
@@ -55,6 +57,9 @@ public:
     void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
     void setQuestionPresenter(QuestionPresenter presenter) { questionPresenter_ = std::move(presenter); }
     bool ask(const std::string& question, const std::string& title) override;
+    // The language the windows show (Japanese unless the user chose English);
+    // the help window opens the document of this language.
+    Language language() const;
     // What showHelp opens; the help window is installed by the application.
     void setHelpOpener(std::function<void()> opener) { helpOpener_ = std::move(opener); }
 

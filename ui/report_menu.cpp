@@ -16,6 +16,7 @@
 #include "ui/matrix_text_edit.h"
 #include "ui/qt_desk.h"
 #include "ui/report_window.h"
+#include "ui/translation.h"
 
 namespace velmora {
 
@@ -48,7 +49,7 @@ void copyAs(MatrixTextEdit* area, const char* fmt) {
 }
 
 void showFractions(MatrixTextEdit* area) {
-    const QString title = QStringLiteral("%1 - %2").arg(QString::fromUtf8(msg::kMenuFractions)).arg(QChar(areaLetter(area)));
+    const QString title = QStringLiteral("%1 - %2").arg(localized(msg::kMenuFractions)).arg(QChar(areaLetter(area)));
     std::string text;
     try {
         const report::Table t = report::splitMatrixText(area->fullText());
@@ -68,10 +69,11 @@ void showSteps(MatrixTextEdit* area, report::StepsCommand command) {
         report::recordSteps(command, p->textA(), p->textB(), report::capacitiesOf(p->ws));
     std::string text = report::stepsText(s);
     if (!s.record.tooLarge && s.result != area->fullText()) text = std::string(msg::kStepsChanged) + "\n\n" + text;
+    // The captions of the commands' buttons.
     static const char* names[] = {"Gauss-Jordan法", "逆行列の計算", "AX=B の解"};
     const QString title = QStringLiteral("%1 - %2")
-                              .arg(QString::fromUtf8(msg::kMenuSteps))
-                              .arg(QString::fromUtf8(names[static_cast<int>(command)]));
+                              .arg(localized(msg::kMenuSteps))
+                              .arg(translated("frmMain", names[static_cast<int>(command)]));
     ReportWindow::show(area, QStringLiteral("frmSteps"), title, QString::fromStdString(text));
 }
 
@@ -86,9 +88,16 @@ constexpr AccessKey kAccessKeys[] = {
 };
 
 QAction* addItem(QMenu* menu, const char* caption, const char* name) {
-    QString text = QString::fromUtf8(caption);
-    for (const AccessKey& k : kAccessKeys)
-        if (std::string_view(k.name) == name) text += QStringLiteral("(&%1)").arg(QLatin1Char(k.key));
+    QString text = localized(caption);
+    for (const AccessKey& k : kAccessKeys) {
+        if (std::string_view(k.name) != name) continue;
+        // English marks the key's letter in the caption where it has one.
+        const qsizetype at = uiLanguage() == Language::English ? text.indexOf(QLatin1Char(k.key), 0, Qt::CaseInsensitive) : -1;
+        if (at >= 0)
+            text.insert(at, QLatin1Char('&'));
+        else
+            text += QStringLiteral("(&%1)").arg(QLatin1Char(k.key));
+    }
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     return a;

@@ -75,9 +75,9 @@ ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(view_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* copy = new QPushButton(QStringLiteral("コピー"), this);
+    auto* copy = new QPushButton(tr("コピー"), this);
     copy->setObjectName("cmdCopy");
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    auto* close = new QPushButton(tr("閉じる"), this);
     close->setObjectName("cmdClose");
     buttons->addWidget(copy);
     buttons->addWidget(close);
@@ -102,6 +102,13 @@ void ReportWindow::fitToText() {
     const QSize content(width + frame + scroll + m.left() + m.right(),
                         lines * metrics.lineSpacing() + frame + scroll + buttons + m.top() + m.bottom());
     resize(sizeForContent(this, content));
+}
+
+void ReportWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Its text was written in the language chosen before: the window closes
+    // rather than show two languages; asked again, it opens in the new one.
+    if (event->type() == QEvent::LanguageChange && isVisible()) close();
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event) {

@@ -52,7 +52,8 @@ TEST_F(GuiTest, MenusWithAccessKeysAndSeparators) {
     ASSERT_NE(bar, nullptr);
     QStringList titles;
     for (QAction* a : bar->actions()) titles << a->text();
-    EXPECT_EQ(titles, QStringList({"ファイル(&F)", "メモリの設定(&M)", "グラフ描画(&G)", "ヘルプ(&H)"}));
+    // the layout table's menus, and the language menu before Help
+    EXPECT_EQ(titles, QStringList({"ファイル(&F)", "メモリの設定(&M)", "グラフ描画(&G)", "表示言語(&L)", "ヘルプ(&H)"}));
     auto* file = form("frmMain")->findChild<QMenu*>("mnuFile");
     ASSERT_NE(file, nullptr);
     QStringList items;
