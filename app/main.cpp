@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
     app.program = &program;
     // The file dialogs open in the folder last used, else in the user's home.
     program.start(velmora::dialogStartFolder());
-    velmora::installHelp(desk);
+    velmora::installHelp(desk, [] { return velmora::uiLanguage(); });
     return app.exec();
 }

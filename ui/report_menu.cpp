@@ -54,9 +54,9 @@ void showFractions(MatrixTextEdit* area) {
     try {
         const report::Table t = report::splitMatrixText(area->fullText());
         text = report::fractionTable(t);
-        if (t.hasText) text += std::string("\n") + msg::kReportTextCells + "\n";
+        if (t.hasText) text += "\n" + msg::localize(msg::kReportTextCells, uiLanguage()) + "\n";
     } catch (const CommandError& e) {
-        text = e.what();
+        text = msg::localize(e.what(), uiLanguage());
     }
     ReportWindow::show(area, QStringLiteral("frmFraction%1").arg(QChar(areaLetter(area))), title,
                        QString::fromStdString(text));
@@ -67,8 +67,9 @@ void showSteps(MatrixTextEdit* area, report::StepsCommand command) {
     if (!p) return;
     const report::Steps s =
         report::recordSteps(command, p->textA(), p->textB(), report::capacitiesOf(p->ws));
-    std::string text = report::stepsText(s);
-    if (!s.record.tooLarge && s.result != area->fullText()) text = std::string(msg::kStepsChanged) + "\n\n" + text;
+    std::string text = report::stepsText(s, uiLanguage());
+    if (!s.record.tooLarge && s.result != area->fullText())
+        text = msg::localize(msg::kStepsChanged, uiLanguage()) + "\n\n" + text;
     // The captions of the commands' buttons.
     static const char* names[] = {"Gauss-Jordan法", "逆行列の計算", "AX=B の解"};
     const QString title = QStringLiteral("%1 - %2")
