@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/pages.h"
 
 namespace velmora {
 
@@ -241,7 +242,7 @@ std::string matText(const Store& store, int r0, int r1, int c0, int c1, bool ope
     if (c1 >= c0) {
         if (!store.holds(c0, r0)) throw StoreRangeError(store.name(), c0, r0);
         if (!store.holds(c1, r1)) throw StoreRangeError(store.name(), c1, r1);
-        out.reserve(static_cast<std::size_t>(r1 - r0 + 1) * (static_cast<std::size_t>(c1 - c0 + 1) * 24 + 2));
+        reserveLarge(out, static_cast<std::size_t>(r1 - r0 + 1) * (static_cast<std::size_t>(c1 - c0 + 1) * 24 + 2));
     }
     progress::setStage("format");
     for (int i = r0; i <= r1; ++i) {
