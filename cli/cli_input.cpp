@@ -186,6 +186,36 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+// The lines of a text as splitLines cuts them, each handed to f with where
+// the next line starts, found with memchr: LF first, then any CR before it.
+// f returns false to stop.
+template <class F>
+void forEachLine(std::string_view text, F f) {
+    const char* const base = text.data();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const void* nl = std::memchr(base + at, '\n', text.size() - at);
+        const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : text.size();
+        std::size_t from = at;
+        for (;;) {
+            const void* r = std::memchr(base + from, '\r', lf - from);
+            if (!r) break;
+            const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(r) - base);
+            if (cr + 1 == lf && lf < text.size()) break;  // CR LF: one line end
+            if (!f(text.substr(from, cr - from), cr + 1)) return;
+            from = cr + 1;
+        }
+        if (lf < text.size()) {
+            const std::size_t end = lf > from && base[lf - 1] == '\r' ? lf - 1 : lf;
+            if (!f(text.substr(from, end - from), lf + 1)) return;
+            at = lf + 1;
+        } else {
+            if (from < text.size() && !f(text.substr(from), text.size())) return;
+            at = text.size();
+        }
+    }
+}
+
 bool blankOnly(std::string_view s) {
     for (char c : s)
         if (c != ' ' && c != '\t') return false;
@@ -553,18 +583,14 @@ bool appNumbersLine(std::string_view line) {
 // were skipped above the text.
 void warnTabText(std::string_view text, const std::string& name, std::vector<std::string>& notes,
                  std::size_t linesBefore) {
-    // One pass over the lines as splitLines cuts them, the values of each
-    // found with memchr; a value the application reads as a number holds
-    // nothing to warn of, so only the others are looked at closely.
+    // One pass over the lines, the values of each found with memchr; a value
+    // the application reads as a number holds nothing to warn of, so only the
+    // others are looked at closely.
     bool firstLine = true;
     std::size_t l = 0;
-    for (std::size_t at = 0; at < text.size(); ++l) {
-        std::size_t end = at;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        const std::string_view line = text.substr(at, end - at);
-        at = end;
-        if (at < text.size()) at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-        if (blankOnly(line)) continue;
+    forEachLine(text, [&](std::string_view line, std::size_t next) {
+        const std::size_t lineNo = l++;
+        if (blankOnly(line)) return true;
         const bool first = firstLine;
         firstLine = false;
         std::size_t col = 1;
@@ -589,20 +615,21 @@ void warnTabText(std::string_view text, const std::string& name, std::vector<std
             if (what) {
                 Layout layout = detectLayout(line);
                 if (layout.sep == Sep::Tab) layout.sep = Sep::Space;
-                notes.push_back(fill(msg::kCliWarnJoined, name, linesBefore + l + 1, col, value, what,
+                notes.push_back(fill(msg::kCliWarnJoined, name, linesBefore + lineNo + 1, col, value, what,
                                      layoutOption(layout)));
-                return;
+                return false;
             }
             // Not a number. A line of words above lines of numbers is a header.
             bool numbersBelow = false;
-            for (std::string_view below : splitLines(text.substr(at)))
+            for (std::string_view below : splitLines(text.substr(next)))
                 if (!numbersBelow && !blankOnly(below)) numbersBelow = appNumbersLine(below);
             std::string hint;
             if (first && numbersBelow) hint = msg::kCliHeaderHint;
-            notes.push_back(fill(msg::kCliWarnNotNumber, name, linesBefore + l + 1, col, value) + hint);
-            return;
+            notes.push_back(fill(msg::kCliWarnNotNumber, name, linesBefore + lineNo + 1, col, value) + hint);
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 // The first line that holds anything: where it ends (past its line end) and
@@ -768,18 +795,15 @@ std::string toMatrixText(std::string&& raw, ReadOptions options, const std::stri
 void matrixTextSize(std::string_view text, long long& rows, long long& cols) {
     rows = 0;
     cols = 0;
-    // Line by line: a line counts when it holds anything but blanks and TABs,
-    // with one value more than its TABs.
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = at;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    // A line counts when it holds anything but blanks and TABs, with one
+    // value more than its TABs.
+    forEachLine(text, [&](std::string_view line, std::size_t) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
         ++rows;
         const long long n = 1 + static_cast<long long>(std::count(line.begin(), line.end(), '\t'));
         if (n > cols) cols = n;
-    }
+        return true;
+    });
 }
 
 }  // namespace velmora::cli

@@ -96,10 +96,16 @@ std::optional<double> plainNumber(std::string_view t) {
         if (!digits()) return std::nullopt;
     }
     if (i != m) return std::nullopt;
+    double value = 0;
+    if (isDigit(t[0])) {
+        // A leading digit: from_chars reads the text where it is.
+        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + m, value);
+        if (ec != std::errc() || ptr != t.data() + m) return std::nullopt;
+        return negative ? -value : value;
+    }
     char buf[kLongest + 1];
     buf[0] = '0';
     std::memcpy(buf + 1, t.data(), m);
-    double value = 0;
     const auto [ptr, ec] = std::from_chars(buf, buf + m + 1, value);
     if (ec != std::errc() || ptr != buf + m + 1) return std::nullopt;
     return negative ? -value : value;
