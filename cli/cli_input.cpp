@@ -13,6 +13,7 @@
 
 #include "cli/cli_text.h"
 #include "core/messages.h"
+#include "core/pages.h"
 
 namespace velmora::cli {
 
@@ -50,19 +51,68 @@ int openPipeWaiting(const std::string& name) {
     return fd;
 }
 
+// One read(2) into dest, retried when a signal breaks it; 0 at the end.
+std::size_t readSome(int fd, char* dest, std::size_t size, const std::string& name) {
+    for (;;) {
+        const ssize_t n = ::read(fd, dest, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw InputError(fill(msg::kCliCannotRead, name, std::strerror(errno)));
+    }
+}
+
+// Bytes just read: no NUL (a binary file), and the whole within kMaxInputBytes.
+void checkRead(const char* bytes, std::size_t n, std::size_t total, const std::string& name) {
+    if (std::memchr(bytes, '\0', n)) throw InputError(fill(msg::kCliBinary, name));
+    if (total > kMaxInputBytes) throw InputError(fill(msg::kCliTooLarge, name));
+}
+
+// Everything a descriptor gives until its end. A regular file is read into one
+// string of the size fstat gives; should it grow meanwhile, what follows is
+// read like a pipe. A pipe is read in blocks that grow with what came (from
+// 64 KB up to 64 MB), which are then put together once: no byte is copied more
+// than once, and the memory never exceeds twice the input.
 std::string readDescriptor(int fd, const std::string& name) {
     std::string data;
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw InputError(fill(msg::kCliCannotRead, name, std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (static_cast<unsigned long long>(st.st_size) > kMaxInputBytes) throw InputError(fill(msg::kCliTooLarge, name));
+        reserveLarge(data, static_cast<std::size_t>(st.st_size));
+        data.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t have = 0;
+        while (have < data.size()) {
+            const std::size_t n = readSome(fd, data.data() + have, data.size() - have, name);
+            if (n == 0) break;  // cut short while read
+            checkRead(data.data() + have, n, have + n, name);
+            have += n;
         }
-        if (n == 0) break;
-        if (std::memchr(buf, '\0', static_cast<std::size_t>(n))) throw InputError(fill(msg::kCliBinary, name));
-        if (data.size() + static_cast<std::size_t>(n) > kMaxInputBytes) throw InputError(fill(msg::kCliTooLarge, name));
-        data.append(buf, static_cast<std::size_t>(n));
+        data.resize(have);
+        if (have < static_cast<std::size_t>(st.st_size)) return data;
+    }
+    std::vector<std::string> blocks;
+    std::size_t total = data.size(), blockSize = std::size_t(1) << 16;
+    for (;;) {
+        std::string block;
+        reserveLarge(block, blockSize);
+        block.resize(blockSize);
+        std::size_t have = 0;
+        while (have < block.size()) {
+            const std::size_t n = readSome(fd, block.data() + have, block.size() - have, name);
+            if (n == 0) break;
+            checkRead(block.data() + have, n, total + have + n, name);
+            have += n;
+        }
+        block.resize(have);
+        total += have;
+        if (have > 0) blocks.push_back(std::move(block));
+        if (have < blockSize) break;
+        blockSize = std::min<std::size_t>(blockSize * 2, std::size_t(1) << 26);
+    }
+    if (blocks.empty()) return data;
+    if (data.empty() && blocks.size() == 1) return std::move(blocks.front());
+    reserveLarge(data, total);
+    for (std::string& b : blocks) {
+        data.append(b);
+        std::string().swap(b);
     }
     return data;
 }
@@ -134,6 +184,36 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
+}
+
+// The lines of a text as splitLines cuts them, each handed to f with where
+// the next line starts, found with memchr: LF first, then any CR before it.
+// f returns false to stop.
+template <class F>
+void forEachLine(std::string_view text, F f) {
+    const char* const base = text.data();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const void* nl = std::memchr(base + at, '\n', text.size() - at);
+        const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : text.size();
+        std::size_t from = at;
+        for (;;) {
+            const void* r = std::memchr(base + from, '\r', lf - from);
+            if (!r) break;
+            const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(r) - base);
+            if (cr + 1 == lf && lf < text.size()) break;  // CR LF: one line end
+            if (!f(text.substr(from, cr - from), cr + 1)) return;
+            from = cr + 1;
+        }
+        if (lf < text.size()) {
+            const std::size_t end = lf > from && base[lf - 1] == '\r' ? lf - 1 : lf;
+            if (!f(text.substr(from, end - from), lf + 1)) return;
+            at = lf + 1;
+        } else {
+            if (from < text.size() && !f(text.substr(from), text.size())) return;
+            at = text.size();
+        }
+    }
 }
 
 bool blankOnly(std::string_view s) {
@@ -503,18 +583,27 @@ bool appNumbersLine(std::string_view line) {
 // were skipped above the text.
 void warnTabText(std::string_view text, const std::string& name, std::vector<std::string>& notes,
                  std::size_t linesBefore) {
-    const auto lines = splitLines(text);
+    // One pass over the lines, the values of each found with memchr; a value
+    // the application reads as a number holds nothing to warn of, so only the
+    // others are looked at closely.
     bool firstLine = true;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        std::string_view line = lines[l];
-        if (blankOnly(line)) continue;
+    std::size_t l = 0;
+    forEachLine(text, [&](std::string_view line, std::size_t next) {
+        const std::size_t lineNo = l++;
+        if (blankOnly(line)) return true;
         const bool first = firstLine;
         firstLine = false;
-        std::size_t col = 1, start = 0;
-        for (std::size_t i = 0; i <= line.size(); ++i) {
-            if (i < line.size() && line[i] != '\t') continue;
+        std::size_t col = 1;
+        for (std::size_t start = 0; start <= line.size();) {
+            const void* tab = std::memchr(line.data() + start, '\t', line.size() - start);
+            const std::size_t i = tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()) : line.size();
             const std::string_view value = trim(line.substr(start, i - start));
             start = i + 1;
+            if (value.empty()) continue;
+            if (appNumber(value)) {
+                ++col;
+                continue;
+            }
             const char* what = nullptr;
             for (std::size_t k = 0; k < value.size() && !what; ++k) {
                 char a = 0;
@@ -526,23 +615,21 @@ void warnTabText(std::string_view text, const std::string& name, std::vector<std
             if (what) {
                 Layout layout = detectLayout(line);
                 if (layout.sep == Sep::Tab) layout.sep = Sep::Space;
-                notes.push_back(fill(msg::kCliWarnJoined, name, linesBefore + l + 1, col, value, what,
+                notes.push_back(fill(msg::kCliWarnJoined, name, linesBefore + lineNo + 1, col, value, what,
                                      layoutOption(layout)));
-                return;
+                return false;
             }
-            if (!value.empty() && !appNumber(value)) {
-                // A line of words above lines of numbers is a header.
-                bool numbersBelow = false;
-                for (std::size_t k = l + 1; k < lines.size() && !numbersBelow; ++k)
-                    if (!blankOnly(lines[k])) numbersBelow = appNumbersLine(lines[k]);
-                std::string hint;
-                if (first && numbersBelow) hint = msg::kCliHeaderHint;
-                notes.push_back(fill(msg::kCliWarnNotNumber, name, linesBefore + l + 1, col, value) + hint);
-                return;
-            }
-            if (!value.empty()) ++col;
+            // Not a number. A line of words above lines of numbers is a header.
+            bool numbersBelow = false;
+            for (std::string_view below : splitLines(text.substr(next)))
+                if (!numbersBelow && !blankOnly(below)) numbersBelow = appNumbersLine(below);
+            std::string hint;
+            if (first && numbersBelow) hint = msg::kCliHeaderHint;
+            notes.push_back(fill(msg::kCliWarnNotNumber, name, linesBefore + lineNo + 1, col, value) + hint);
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 // The first line that holds anything: where it ends (past its line end) and
@@ -601,8 +688,15 @@ std::string tabCopy(std::string_view text, bool rowNames, bool decimalComma, con
 
 }  // namespace
 
-std::string toMatrixText(std::string_view raw, ReadOptions o, const std::string& name,
-                         std::vector<std::string>& notes) {
+namespace {
+
+// The matrix text of raw. Where it is raw itself from some byte on (a TAB text
+// without row labels or decimal commas, after a byte-order mark or a header)
+// and `from` is given, *from is set to that byte and nothing is copied: the
+// result is empty.
+std::string convert(std::string_view raw, ReadOptions o, const std::string& name, std::vector<std::string>& notes,
+                    std::size_t* from) {
+    const char* const whole = raw.data();
     static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (raw.substr(0, 3) == kBom) raw.remove_prefix(3);
     if (const std::size_t at = raw.find(kBom); at != std::string_view::npos) {
@@ -660,6 +754,10 @@ std::string toMatrixText(std::string_view raw, ReadOptions o, const std::string&
                 return copy;
             }
             warnTabText(raw, name, notes, skipped);
+            if (from) {
+                *from = static_cast<std::size_t>(raw.data() - whole);
+                return {};
+            }
             return std::string(raw);
         }
         case Sep::Space:
@@ -678,26 +776,34 @@ std::string toMatrixText(std::string_view raw, ReadOptions o, const std::string&
     return std::string(raw);
 }
 
+}  // namespace
+
+std::string toMatrixText(std::string_view raw, ReadOptions options, const std::string& name,
+                         std::vector<std::string>& notes) {
+    return convert(raw, options, name, notes, nullptr);
+}
+
+std::string toMatrixText(std::string&& raw, ReadOptions options, const std::string& name,
+                         std::vector<std::string>& notes) {
+    std::size_t from = std::string::npos;
+    std::string text = convert(raw, options, name, notes, &from);
+    if (from == std::string::npos) return text;
+    raw.erase(0, from);
+    return std::move(raw);
+}
+
 void matrixTextSize(std::string_view text, long long& rows, long long& cols) {
     rows = 0;
     cols = 0;
-    long long n = 1;
-    bool any = false;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : '\n';
-        if (c == '\t') {
-            ++n;
-        } else if (c == '\n' || c == '\r') {
-            if (any) {
-                ++rows;
-                if (n > cols) cols = n;
-            }
-            n = 1;
-            any = false;
-        } else if (c != ' ') {
-            any = true;
-        }
-    }
+    // A line counts when it holds anything but blanks and TABs, with one
+    // value more than its TABs.
+    forEachLine(text, [&](std::string_view line, std::size_t) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
+        ++rows;
+        const long long n = 1 + static_cast<long long>(std::count(line.begin(), line.end(), '\t'));
+        if (n > cols) cols = n;
+        return true;
+    });
 }
 
 }  // namespace velmora::cli

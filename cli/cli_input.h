@@ -31,7 +31,8 @@ inline constexpr unsigned kPipeWaitSeconds = 5;
 // substitution is read from where it stands. Returns -1 with errno set on failure.
 int openForReading(const std::string& name);
 
-// Reads the whole of a file, or standard input for "-". Pipes, process
+// Reads the whole of a file, or standard input for "-"; a regular file into
+// one string of its size. Pipes, process
 // substitution (/dev/fd/N) and named pipes are read like standard input.
 // Refuses a folder, a device, a named pipe without a writer, a file over
 // kMaxInputBytes and anything holding a NUL byte (a binary file), each with
@@ -70,6 +71,11 @@ struct ReadOptions {
 // of words above numbers for a header) and says what it chose in `notes`.
 // `name` names the input in messages.
 std::string toMatrixText(std::string_view raw, ReadOptions options, const std::string& name,
+                         std::vector<std::string>& notes);
+// The same for an input that is no longer needed: where the matrix text is the
+// input itself (Tab without row labels or decimal commas), it is handed on
+// without a copy, a leading byte-order mark or header line cut off in place.
+std::string toMatrixText(std::string&& raw, ReadOptions options, const std::string& name,
                          std::vector<std::string>& notes);
 
 // Rows and the largest number of values in a row of a matrix text, as the

@@ -1,7 +1,9 @@
 #include "cli/cli_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,86 @@ std::string withEol(std::string_view text, std::string_view eol) {
     if (!out.empty() && (out.size() < eol.size() || out.compare(out.size() - eol.size(), eol.size(), eol) != 0))
         out.append(eol);
     return out;
+}
+
+namespace {
+
+// The line ends of a text, one after another: where the next CR or LF is
+// (memchr for each, each found again only once passed).
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0)) {}
+    // The first CR or LF at or after `from`, or the size of the text.
+    std::size_t next(std::size_t from) {
+        if (cr_ < from) cr_ = find('\r', from);
+        if (lf_ < from) lf_ = find('\n', from);
+        return std::min(cr_, lf_);
+    }
+
+private:
+    std::size_t find(char c, std::size_t from) const {
+        if (from >= text_.size()) return text_.size();
+        const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
+    }
+    std::string_view text_;
+    std::size_t cr_, lf_;  // the next of each at or after the last `from`
+};
+
+}  // namespace
+
+bool lineEndsAre(std::string_view text, std::string_view eol) {
+    if (text.empty()) return true;
+    LineEnds ends(text);
+    for (std::size_t i = ends.next(0); i < text.size(); i = ends.next(i)) {
+        if (eol == "\n") {
+            if (text[i] != '\n') return false;
+            ++i;
+        } else {
+            if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') return false;
+            i += 2;
+        }
+    }
+    return true;
+}
+
+bool writeText(const std::vector<NamedText>& texts, std::string_view eol,
+               const std::function<bool(std::string_view)>& sink) {
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    std::string buffer;
+    buffer.reserve(kPiece + 64);
+    auto flush = [&] {
+        if (buffer.empty()) return true;
+        const bool ok = sink(buffer);
+        buffer.clear();
+        return ok;
+    };
+    // Large runs without a line end go out as they are, without passing the buffer.
+    auto put = [&](std::string_view bytes) {
+        if (buffer.size() + bytes.size() <= kPiece) {
+            buffer.append(bytes);
+            return true;
+        }
+        if (!flush()) return false;
+        if (bytes.size() >= kPiece) return sink(bytes);
+        buffer.append(bytes);
+        return true;
+    };
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        if (t > 0 && !put(eol)) return false;
+        const std::string_view text = texts[t].second;
+        LineEnds ends(text);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = ends.next(at);
+            if (!put(text.substr(at, end - at))) return false;
+            if (end == text.size()) break;
+            if (!put(eol)) return false;
+            at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        }
+        if (!text.empty() && text.back() != '\r' && text.back() != '\n' && !put(eol)) return false;
+    }
+    return flush();
 }
 
 namespace {
@@ -123,10 +205,10 @@ bool numericRows(std::string_view text, std::vector<std::vector<double>>& rows) 
 
 std::string renderText(const std::vector<NamedText>& texts, std::string_view eol) {
     std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) out.append(eol);
-        out += withEol(texts[i].second, eol);
-    }
+    writeText(texts, eol, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Output of velmora-cli's command mode: the texts a command wrote with the
 // chosen line ends, as plain text, JSON or CSV, and a graph pass as SVG.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,12 +14,17 @@ namespace velmora::cli {
 
 enum class Format { Text, Json, Csv };
 
-// One text a command wrote: its name ("A", "B" or "C") and its contents.
-using NamedText = std::pair<std::string, std::string>;
+// One text a command wrote: its name ("A", "B" or "C") and its contents
+// (a view: the text stays where the command left it).
+using NamedText = std::pair<std::string, std::string_view>;
 
 // A text with every line end (CR LF, LF or a lone CR) made `eol`, and one
 // after the last line; an empty text stays empty.
 std::string withEol(std::string_view text, std::string_view eol);
+
+// Whether every line end of a text is already `eol` ("\n" or "\r\n"), so
+// that withEol changes nothing but one `eol` after a last line without one.
+bool lineEndsAre(std::string_view text, std::string_view eol);
 
 // The rows of a matrix text as numbers; false when a line holds anything but
 // numbers separated by TABs (blank lines are skipped).
@@ -35,6 +41,10 @@ std::string shortestNumber(double v);
 
 // Text: each text with `eol`, an empty line between two texts.
 std::string renderText(const std::vector<NamedText>& texts, std::string_view eol);
+// The same bytes handed to `sink` piece by piece as the line ends are made
+// (at most about 1 MB held at a time); false as soon as sink returns false.
+bool writeText(const std::vector<NamedText>& texts, std::string_view eol,
+               const std::function<bool(std::string_view)>& sink);
 // CSV: the values of each line separated by commas, numbers in their shortest
 // form, other values quoted where needed.
 std::string renderCsv(const std::vector<NamedText>& texts, std::string_view eol);

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -249,7 +250,9 @@ struct Inputs {
     std::string textA, textB, textC;
 };
 
-std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const Options& o, const Inputs& in,
+// The input texts are handed over to the run (moved: no copy); should the
+// stores be too small, they are taken back from it for the next.
+std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const Options& o, Inputs& in,
                              long long tate, long long yoko) {
     auto run = std::make_unique<Run>();
     run->desk.watchInterrupt(&interrupted);
@@ -257,9 +260,10 @@ std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const
     Program& p = *run->program;
     p.start(executableFolder());
     setCapacity(run->ws, tate, yoko);
-    if (in.a) p.setTextA(in.textA);
-    if (in.b) p.setTextB(in.textB);
-    if (in.c) p.setTextC(in.textC);
+    if (in.a) p.setTextA(std::move(in.textA));
+    if (in.b) p.setTextB(std::move(in.textB));
+    if (in.c) p.setTextC(std::move(in.textC));
+    p.keepOriginalTexts();
 
     if (entry.control == "frmMain.txtN") {
         p.dispatch("frmMain.cmdN", Event::Click);
@@ -274,6 +278,13 @@ std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const
         p.dispatch(entry.control, entry.event);
     }
     return run;
+}
+
+// The input texts as the run began with them, handed back for another run.
+void takeInputsBack(Program& p, Inputs& in) {
+    if (in.a) in.textA = p.takeOriginalText("frmMain.rtxtA");
+    if (in.b) in.textB = p.takeOriginalText("frmMain.rtxtB");
+    if (in.c) in.textC = p.takeOriginalText("frmC.rtxtC");
 }
 
 bool capacityMessage(const std::vector<MessageRecord>& messages) {
@@ -351,8 +362,8 @@ int writeThrough(const std::string& file) {
 
 // Writes bytes through the application's atomic save; the bytes' last line
 // end is the one the save adds. Throws InputError naming the reason.
-void saveFile(const std::string& file, std::string bytes) {
-    if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) bytes.resize(bytes.size() - 2);
+void saveFile(const std::string& file, std::string_view bytes) {
+    if (bytes.ends_with("\r\n")) bytes.remove_suffix(2);
     std::error_code failure;
     writeMatrixFile(file, bytes, [&](std::error_code ec) {
         if (!failure) failure = ec;
@@ -547,6 +558,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         result = runOnce(registry, entry, o, in, tate, yoko);
         const long long side = std::max(200LL, 2 * std::max(rows, cols) + 1);
         if (!interrupted && capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
+            takeInputsBack(*result->program, in);
             try {
                 result.reset();
                 result = runOnce(registry, entry, o, in, side, side);
@@ -559,9 +571,18 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     Program& p = *result->program;
     HeadlessDesk& desk = result->desk;
 
-    std::vector<NamedText> texts;
+    // The texts are read where the run keeps them.
+    std::vector<TextRef> held;
     for (const auto& name : print)
-        texts.emplace_back(name, name == "A" ? p.textA() : name == "B" ? p.textB() : p.textC());
+        held.push_back(name == "A"   ? p.textRef("frmMain.rtxtA")
+                       : name == "B" ? p.textRef("frmMain.rtxtB")
+                       : p.loaded("frmC") ? p.textRef("frmC.rtxtC")
+                                        : TextRef());
+    std::vector<NamedText> texts;
+    for (std::size_t i = 0; i < print.size(); ++i) texts.emplace_back(print[i], held[i].view());
+    // What the command began with, for the steps.
+    const TextRef stepsA = in.a ? p.originalText("frmMain.rtxtA") : TextRef(),
+                  stepsB = in.b ? p.originalText("frmMain.rtxtB") : TextRef();
 
     // An error means no result (exit 1); a note comes with the result (exit 0,
     // or 1 with --strict).
@@ -583,13 +604,19 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
             saveFile(o.image, graphSvg(desk.graph.lastPass()));
     }
 
+    // Plain text is written as its line ends are made, from the texts where
+    // the run keeps them; every other form is made whole first.
+    const bool plainText = !o.steps && !reportForm && format == Format::Text;
     std::string shown;
+    auto emit = [&](const std::function<bool(std::string_view)>& sink) {
+        return plainText ? writeText(texts, eol, sink) : sink(shown);
+    };
     if (o.steps && format == Format::Json) {
-        shown = renderStepsJson(entry.control, in.textA, in.textB, messages, eol);
+        shown = renderStepsJson(entry.control, stepsA, stepsB, messages, eol);
     } else if (o.steps) {
         // The elimination's steps on the inputs, in place of its result.
         try {
-            shown = withEol(report::stepsText(entry.control, in.textA, in.textB), eol);
+            shown = withEol(report::stepsText(entry.control, stepsA, stepsB), eol);
         } catch (const CommandError& e) {
             messages.push_back(e.what());
             exit = 1;
@@ -608,7 +635,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         }
         shown = withEol(rendered, eol);
     } else switch (format) {
-        case Format::Text: shown = renderText(texts, eol); break;
+        case Format::Text: break;
         case Format::Csv: shown = renderCsv(texts, eol); break;
         case Format::Json:
             shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol, kinds);
@@ -619,11 +646,14 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
             err << "velmora-cli: " << fill(msg::kCliNotWritten, o.out) << "\n";
         } else if (through) {
             const int fd = writeThrough(o.out);
-            const bool ok = fd >= 0 && writeAll(fd, shown);
+            const bool ok = fd >= 0 && emit([fd](std::string_view piece) { return writeAll(fd, piece); });
             const int error = errno;
             if (fd >= 0) ::close(fd);
             if (!ok) throw InputError(fill(msg::kCliCannotWrite, o.out, std::strerror(error ? error : EIO)));
+        } else if (plainText && texts.size() == 1 && lineEndsAre(texts.front().second, eol)) {
+            saveFile(o.out, texts.front().second);  // the text as the command left it
         } else {
+            if (plainText) shown = renderText(texts, eol);
             saveFile(o.out, shown);
         }
     } else {
@@ -631,7 +661,10 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         // whose reader left is one line and exit 2, never a silent success.
         if (standardClosed(STDOUT_FILENO)) throw InputError(fill(msg::kCliStdoutFailed, std::strerror(EBADF)));
         errno = 0;
-        out << shown;
+        emit([&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            return static_cast<bool>(out);
+        });
         out.flush();
         if (!out) throw InputError(fill(msg::kCliStdoutFailed, std::strerror(errno ? errno : EIO)));
     }

@@ -73,6 +73,12 @@ std::string HeadlessDesk::text(const std::string& control) const {
     return c ? c->text : std::string();
 }
 
+const std::string* HeadlessDesk::heldText(const std::string& control) const {
+    static const std::string none;
+    const ControlState* c = find(control);
+    return c ? &c->text : &none;
+}
+
 std::string HeadlessDesk::takeText(const std::string& control) {
     ControlState* c = find(control);
     return c ? std::exchange(c->text, std::string()) : std::string();

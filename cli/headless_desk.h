@@ -47,6 +47,8 @@ public:
     void setCaption(const std::string& form, const std::string& caption) override;
 
     std::string text(const std::string& control) const override;
+    // The text itself; an empty text for a control that is not there.
+    const std::string* heldText(const std::string& control) const override;
     // Moves a control's text out, leaving it empty: the final state of a
     // session, and the text a command keeps for putting back.
     std::string takeText(const std::string& control) override;

@@ -23,6 +23,10 @@ public:
     virtual std::string caption(const std::string& form) const = 0;
 
     virtual std::string text(const std::string& control) const = 0;
+    // A control's text for reading without a copy, where the desk holds it as
+    // these very bytes: valid until the text is next set or the form goes.
+    // nullptr where the desk holds it otherwise (then text() gives a copy).
+    virtual const std::string* heldText(const std::string& /*control*/) const { return nullptr; }
     virtual void setText(const std::string& control, std::string_view text) = 0;
     virtual void setText(const std::string& control, std::string&& text) { setText(control, std::string_view(text)); }
     // A control's text for keeping while a new one is set: a desk that holds

@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/pages.h"
 
 namespace velmora {
 
@@ -95,10 +96,16 @@ std::optional<double> plainNumber(std::string_view t) {
         if (!digits()) return std::nullopt;
     }
     if (i != m) return std::nullopt;
+    double value = 0;
+    if (isDigit(t[0])) {
+        // A leading digit: from_chars reads the text where it is.
+        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + m, value);
+        if (ec != std::errc() || ptr != t.data() + m) return std::nullopt;
+        return negative ? -value : value;
+    }
     char buf[kLongest + 1];
     buf[0] = '0';
     std::memcpy(buf + 1, t.data(), m);
-    double value = 0;
     const auto [ptr, ec] = std::from_chars(buf, buf + m + 1, value);
     if (ec != std::errc() || ptr != buf + m + 1) return std::nullopt;
     return negative ? -value : value;
@@ -241,7 +248,7 @@ std::string matText(const Store& store, int r0, int r1, int c0, int c1, bool ope
     if (c1 >= c0) {
         if (!store.holds(c0, r0)) throw StoreRangeError(store.name(), c0, r0);
         if (!store.holds(c1, r1)) throw StoreRangeError(store.name(), c1, r1);
-        out.reserve(static_cast<std::size_t>(r1 - r0 + 1) * (static_cast<std::size_t>(c1 - c0 + 1) * 24 + 2));
+        reserveLarge(out, static_cast<std::size_t>(r1 - r0 + 1) * (static_cast<std::size_t>(c1 - c0 + 1) * 24 + 2));
     }
     progress::setStage("format");
     for (int i = r0; i <= r1; ++i) {

@@ -131,6 +131,8 @@ void Program::runGuarded(const Handler& handler, int keyCode, const std::string&
         }
     }
     if (cancelled) before.restore(driver_);
+    if (keepOriginals_ && failure.empty() && !cancelled)
+        for (auto& [ctl, old] : saved_) originals_.try_emplace(ctl, std::move(old));
     saved_.clear();
     driver_.endCommand();
     inCommand_ = false;
@@ -195,6 +197,21 @@ void Program::setText(const std::string& control, std::string&& t) { putText(con
 
 std::string Program::text(const std::string& control) const { return driver_.text(control); }
 
+TextRef Program::textRef(const std::string& control) const {
+    if (const std::string* held = driver_.heldText(control)) return TextRef(held);
+    return TextRef(driver_.text(control));
+}
+
+TextRef Program::originalText(const std::string& control) const {
+    if (auto it = originals_.find(control); it != originals_.end()) return TextRef(&it->second);
+    return textRef(control);
+}
+
+std::string Program::takeOriginalText(const std::string& control) {
+    if (auto it = originals_.find(control); it != originals_.end()) return std::exchange(it->second, std::string());
+    return driver_.takeText(control);
+}
+
 std::string Program::textC() const { return loaded("frmC") ? driver_.text("frmC.rtxtC") : std::string(); }
 
 void Program::showC(std::string_view t) {
@@ -203,13 +220,13 @@ void Program::showC(std::string_view t) {
 }
 
 void Program::setMatA() {
-    const bool read = readMatrixText(textA(), ws.MatA, ws.rowA, ws.colA, ReadRule::A, ws.memATate, ws.memAYoko);
+    const bool read = readMatrixText(textRef("frmMain.rtxtA"), ws.MatA, ws.rowA, ws.colA, ReadRule::A, ws.memATate, ws.memAYoko);
     noteRead('A', ws.rowA, ws.colA);
     if (!read) message(msg::kEnlargeA);
 }
 
 void Program::setMatB() {
-    const bool read = readMatrixText(textB(), ws.MatB, ws.rowB, ws.colB, ReadRule::B, ws.memBTate, ws.memBYoko);
+    const bool read = readMatrixText(textRef("frmMain.rtxtB"), ws.MatB, ws.rowB, ws.colB, ReadRule::B, ws.memBTate, ws.memBYoko);
     noteRead('B', ws.rowB, ws.colB);
     if (!read) message(msg::kEnlargeB);
 }
@@ -219,7 +236,7 @@ void Program::noteRead(char matrix, int rows, int cols) {
     if (!readSizes_.empty()) readSizes_ += "、";
     readSizes_ += std::string(1, matrix) + ": " + std::to_string(rows) + msg::kStatusRows + std::to_string(cols) + msg::kStatusCols;
     JoinedValue v;
-    if (readWarning_.empty() && firstJoinedValue(matrix == 'A' ? textA() : textB(), v)) {
+    if (readWarning_.empty() && firstJoinedValue(textRef(matrix == 'A' ? "frmMain.rtxtA" : "frmMain.rtxtB"), v)) {
         const char* what = v.what == JoinedValue::What::Blank   ? msg::kCliBlank
                            : v.what == JoinedValue::What::Comma ? msg::kCliComma
                                                                 : msg::kCliFullWidth;
@@ -232,7 +249,7 @@ void Program::noteRead(char matrix, int rows, int cols) {
 }
 
 void Program::setMatC() {
-    readMatrixText(textC(), ws.MatC, ws.rowC, ws.colC, ReadRule::C, ws.memCTate, ws.memCYoko);
+    readMatrixText(loaded("frmC") ? textRef("frmC.rtxtC") : TextRef(), ws.MatC, ws.rowC, ws.colC, ReadRule::C, ws.memCTate, ws.memCYoko);
 }
 
 void Program::message(const std::string& text, const std::string& title, Icon icon) {

@@ -19,6 +19,22 @@ namespace velmora {
 
 class DriverDesk;
 
+// A text for reading: a view of the desk's own bytes where the desk holds
+// them (valid until that text is next set), otherwise a copy kept inside.
+// Copying or moving a TextRef keeps it valid.
+class TextRef {
+public:
+    TextRef() = default;
+    explicit TextRef(const std::string* held) : held_(held) {}
+    explicit TextRef(std::string copy) : copy_(std::move(copy)) {}
+    std::string_view view() const { return held_ ? std::string_view(*held_) : std::string_view(copy_); }
+    operator std::string_view() const { return view(); }
+
+private:
+    const std::string* held_ = nullptr;
+    std::string copy_;
+};
+
 class Program {
 public:
     Program(Workspace& workspace, DriverDesk& desk, const Registry& registry);
@@ -64,6 +80,9 @@ public:
     void setText(const std::string& control, std::string&& text);
     void setText(const std::string& control, const char* text) { setText(control, std::string_view(text)); }
 
+    // A text for reading without a copy where the desk allows (see TextRef).
+    TextRef textRef(const std::string& control) const;
+
     std::string textA() const { return text("frmMain.rtxtA"); }
     std::string textB() const { return text("frmMain.rtxtB"); }
     std::string textC() const;  // empty when the C window is not loaded
@@ -91,6 +110,15 @@ public:
 
     void message(const std::string& text, const std::string& title = msg::kTitle, Icon icon = Icon::None);
 
+    // From now on, the texts as they were before the first command that
+    // replaced them are kept (a one-command run that may run again, or show
+    // what the command began with); off by default, where they would pile up.
+    void keepOriginalTexts() { keepOriginals_ = true; }
+    // A text as it was when keepOriginalTexts was called, for reading; and
+    // the same handed over (the program keeps an empty text in its place).
+    TextRef originalText(const std::string& control) const;
+    std::string takeOriginalText(const std::string& control);
+
     // Whether the last command that ran was stopped by the user.
     bool lastCancelled() const { return lastCancelled_; }
 
@@ -103,6 +131,8 @@ private:
     DriverDesk& driver_;
     std::string readSizes_, readWarning_;  // the status line of the running command
     bool inCommand_ = false;
+    bool keepOriginals_ = false;
+    std::map<std::string, std::string> originals_;  // see keepOriginalTexts
     bool lastCancelled_ = false;
     // Texts as they were when the command began, moved out of the desk where it allows.
     std::map<std::string, std::string> saved_;

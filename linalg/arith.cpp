@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -87,9 +88,9 @@ void sumOrDiff(Program& p, bool difference) {
     }
     ws.rowC = rows;
     ws.colC = cols;
-    const std::string text = matText(ws.MatC, 0, rows - 1, 0, cols - 1);
+    std::string text = matText(ws.MatC, 0, rows - 1, 0, cols - 1);
     p.showForm("frmC");
-    p.setTextC(text);
+    p.setTextC(std::move(text));
     p.desk.setFocus(kC);
 }
 
@@ -253,7 +254,7 @@ void transClick(Program& p, int) {
             text += "\r\n";
         }
     }
-    p.setTextA(text);
+    p.setTextA(std::move(text));
 }
 
 void sumClick(Program& p, int) { sumOrDiff(p, false); }
@@ -275,10 +276,10 @@ void productClick(Program& p, int) {
     MProduct(ws);
     ws.rowC = ws.rowA;
     ws.colC = ws.colB;
-    const std::string text = matText(ws.MatC, 0, ws.rowC - 1, 0, ws.colC - 1);
+    std::string text = matText(ws.MatC, 0, ws.rowC - 1, 0, ws.colC - 1);
     p.showForm("frmC");
     p.setTextC("");
-    p.setTextC(text);
+    p.setTextC(std::move(text));
     p.desk.setFocus(kC);
 }
 
@@ -318,9 +319,9 @@ void powerKeyDown(Program& p, int key) {
         smallPower(ws, n, steps);
     else
         storedPower(ws, n, steps);
-    const std::string text = matText(ws.MatC, 0, n - 1, 0, n - 1);
+    std::string text = matText(ws.MatC, 0, n - 1, 0, n - 1);
     p.setTextB("");
-    p.setTextB(text);
+    p.setTextB(std::move(text));
 }
 
 }  // namespace velmora

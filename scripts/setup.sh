@@ -2,7 +2,7 @@
 # Installs the Debian packages that Velmora needs; quick when everything is already there.
 #   setup.sh run       building and running the desktop application and velmora-cli
 #   setup.sh test      that, plus the tests (GoogleTest, sanitizers, validators) and benchmarks
-#   setup.sh bench     that of test, plus NumPy for bench/compare_numpy.py
+#   setup.sh bench     that of test, plus NumPy and threadpoolctl for bench/compare_numpy.py
 #   setup.sh package   that of run, plus the tools that build and check the .debs
 #   setup.sh           all of these
 set -euo pipefail
@@ -11,7 +11,7 @@ run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6sv
      fonts-noto-cjk qt6-translations-l10n libxcb1-dev qt6-l10n-tools qt6-tools-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev xvfb xauth acl attr openbox
       desktop-file-utils appstream man-db)
-bench=(python3-numpy)
+bench=(python3-numpy python3-threadpoolctl)
 # dpkg-buildpackage with debhelper (no fakeroot: the build needs no root), the
 # packages that the tests of the package build need, and lintian for checking.
 package=(dpkg-dev debhelper libgtest-dev libexpat1-dev man-db lintian)
