@@ -99,11 +99,11 @@ fi
 if command -v man >/dev/null; then
   for page in velmora.1 velmora-cli.1; do
     text=$(LANG=C LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$p/share/man/man1/$page" 2>/dev/null)
-    japanese=$(grep -nP '[\x{3000}-\x{30FF}\x{3400}-\x{9FFF}\x{FF00}-\x{FFEF}]' <<<"$text" || true)
-    [ -z "$japanese" ] || fail "$page (English) shows Japanese: $japanese"
+    japanese=$(LC_ALL=C.UTF-8 grep -cP '[\x{3000}-\x{30FF}\x{3400}-\x{9FFF}\x{FF00}-\x{FFEF}]' <<<"$text" || true)
+    [ "$japanese" = 0 ] || fail "$page (English) shows Japanese on $japanese line(s)"
     grep -q -- '--lang' <<<"$text" || fail "$page (English) lacks --lang"
     grep -q 'VELMORA_LANG' <<<"$text" || fail "$page (English) lacks VELMORA_LANG"
-    grep -qF -- '--lang' "$p/share/man/ja/man1/$page" || fail "ja/$page lacks --lang"
+    grep -qF -- '\-\-lang' "$p/share/man/ja/man1/$page" || fail "ja/$page lacks --lang"
     grep -qF 'VELMORA_LANG' "$p/share/man/ja/man1/$page" || fail "ja/$page lacks VELMORA_LANG"
   done
 fi
