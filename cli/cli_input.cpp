@@ -128,7 +128,7 @@ int openForReading(const std::string& name) {
 }
 
 std::string readInput(const std::string& name) {
-    if (name == "-") return readDescriptor(STDIN_FILENO, "標準入力");
+    if (name == "-") return readDescriptor(STDIN_FILENO, msg::kCliStdinName);
     const bool descriptor = descriptorOf(name) >= 0;
     struct stat st {};
     if (!descriptor) {

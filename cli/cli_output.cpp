@@ -332,7 +332,7 @@ nlohmann::ordered_json structured(TextKind kind, std::string_view text) {
 
 std::string renderJson(const std::string& command, const std::vector<NamedText>& texts,
                        const std::vector<std::string>& messages, std::string_view eol,
-                       const std::vector<TextKind>& kinds) {
+                       const std::vector<TextKind>& kinds, Language language) {
     nlohmann::ordered_json j;
     j["command"] = command;
     j["texts"] = nlohmann::ordered_json::object();
@@ -348,13 +348,15 @@ std::string renderJson(const std::string& command, const std::vector<NamedText>&
     // Each message with its kind: "error" (no result) or "note" (it comes with the result).
     j["messages"] = nlohmann::ordered_json::array();
     for (const auto& m : messages)
-        j["messages"].push_back({{"text", m}, {"kind", msg::kindOf(m) == msg::Kind::Note ? "note" : "error"}});
+        j["messages"].push_back(
+            {{"text", msg::localize(m, language)}, {"kind", msg::kindOf(m) == msg::Kind::Note ? "note" : "error"}});
     std::string out = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return withEol(out, eol);
 }
 
 std::string renderStepsJson(std::string_view command, std::string_view textA, std::string_view textB,
-                            const std::vector<std::string>& messages, std::string_view eol) {
+                            const std::vector<std::string>& messages, std::string_view eol,
+                            Language language) {
     using nlohmann::ordered_json;
     const auto kind = report::stepsCommand(command);
     ordered_json j;
@@ -398,8 +400,9 @@ std::string renderStepsJson(std::string_view command, std::string_view textA, st
     else
         j["result"] = nullptr;
     j["target"] = s.target;
-    j["messages"] = messages;
-    if (!s.refusal.empty()) j["messages"].push_back(s.refusal);
+    j["messages"] = nlohmann::ordered_json::array();
+    for (const auto& m : messages) j["messages"].push_back(msg::localize(m, language));
+    if (!s.refusal.empty()) j["messages"].push_back(msg::localize(s.refusal, language));
     return withEol(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), eol);
 }
 

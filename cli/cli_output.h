@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/language.h"
 #include "graph/drawing.h"
 
 namespace velmora::cli {
@@ -51,17 +52,19 @@ std::string renderCsv(const std::vector<NamedText>& texts, std::string_view eol)
 // JSON: {"command", "texts": {name: text}, "matrix": rows of the first text
 // (null when it is not all numbers), "result": {name: the text's contents in
 // structure, by `kinds` (one per text; Table where missing)}, "messages":
-// [...]}, then `eol`.
+// [...]}, then `eol`. The messages' texts are in `language`, their kinds
+// the same in every language.
 std::string renderJson(const std::string& command, const std::vector<NamedText>& texts,
                        const std::vector<std::string>& messages, std::string_view eol,
-                       const std::vector<TextKind>& kinds = {});
+                       const std::vector<TextKind>& kinds = {}, Language language = Language::Japanese);
 
 // The step list of an elimination as JSON (--steps --format json): the
 // command, the matrix before the first step, each step with its kind, rows,
 // column, pivot, factors and the matrix after it, and the result or the
-// refusal; then `eol`.
+// refusal (messages in `language`); then `eol`.
 std::string renderStepsJson(std::string_view command, std::string_view textA, std::string_view textB,
-                            const std::vector<std::string>& messages, std::string_view eol);
+                            const std::vector<std::string>& messages, std::string_view eol,
+                            Language language = Language::Japanese);
 
 // The graph surface of one drawing pass as an SVG document, one SVG pixel per
 // screen pixel at 96 dots per inch (15 twips). Dots are <circle> elements,

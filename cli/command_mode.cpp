@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -44,11 +45,14 @@ namespace velmora::cli {
 
 namespace {
 
-// Before each note on standard error.
-constexpr const char* kNotePrefix = "注意: ";
+// The language of messages and of --help in this run.
+Language shownLanguage = Language::Japanese;
+
+// A message of the catalogue (or built of its pieces) in the run's language.
+std::string tr(std::string_view text) { return msg::localize(text, shownLanguage); }
 
 struct Options {
-    std::string command, aFile, bFile, cFile, n, t;
+    std::string command, aFile, bFile, cFile, n, t, lang;
     std::string capacity, sep = "tab", decimal, eol, print, format = "text", out, image;
     bool header = false, rowNames = false, help = false, version = false, steps = false, strict = false,
          outGiven = false;
@@ -529,7 +533,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     auto load = [&](const std::string& file, bool& given, std::string& text) {
         if (file.empty()) return;
         std::vector<std::string> notes;
-        const std::string name = file == "-" ? std::string("標準入力") : file;
+        const std::string name = file == "-" ? std::string(msg::kCliStdinName) : file;
         if (file == "-" && standardClosed(STDIN_FILENO))
             throw InputError(fill(msg::kCliCannotRead, name, std::strerror(EBADF)));
         text = toMatrixText(readInput(file), reading, name, notes);
@@ -567,7 +571,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
             }
         }
     }
-    for (const auto& note : readNotes) err << "velmora-cli: " << note << "\n";
+    for (const auto& note : readNotes) err << "velmora-cli: " << tr(note) << "\n";
     Program& p = *result->program;
     HeadlessDesk& desk = result->desk;
 
@@ -594,7 +598,7 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
 
     // Stopped by Ctrl+C: nothing is written. Once writing begins, it finishes.
     if (interrupted) {
-        err << "velmora-cli: " << msg::kCliInterrupted << "\n";
+        err << "velmora-cli: " << tr(msg::kCliInterrupted) << "\n";
         return kExitInterrupted;
     }
     if (!o.image.empty() && desk.graph.passes() > 0) {
@@ -612,11 +616,11 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         return plainText ? writeText(texts, eol, sink) : sink(shown);
     };
     if (o.steps && format == Format::Json) {
-        shown = renderStepsJson(entry.control, stepsA, stepsB, messages, eol);
+        shown = renderStepsJson(entry.control, stepsA, stepsB, messages, eol, shownLanguage);
     } else if (o.steps) {
         // The elimination's steps on the inputs, in place of its result.
         try {
-            shown = withEol(report::stepsText(entry.control, stepsA, stepsB), eol);
+            shown = withEol(report::stepsText(entry.control, stepsA, stepsB, shownLanguage), eol);
         } catch (const CommandError& e) {
             messages.push_back(e.what());
             exit = 1;
@@ -638,12 +642,13 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         case Format::Text: break;
         case Format::Csv: shown = renderCsv(texts, eol); break;
         case Format::Json:
-            shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol, kinds);
+            shown = renderJson(entry.control.substr(entry.control.find('.') + 1), texts, messages, eol, kinds,
+                               shownLanguage);
             break;
     }
     if (!toStdout) {
         if (texts.empty() || std::all_of(texts.begin(), texts.end(), [](const NamedText& t) { return t.second.empty(); })) {
-            err << "velmora-cli: " << fill(msg::kCliNotWritten, o.out) << "\n";
+            err << "velmora-cli: " << tr(fill(msg::kCliNotWritten, o.out)) << "\n";
         } else if (through) {
             const int fd = writeThrough(o.out);
             const bool ok = fd >= 0 && emit([fd](std::string_view piece) { return writeAll(fd, piece); });
@@ -668,10 +673,11 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         out.flush();
         if (!out) throw InputError(fill(msg::kCliStdoutFailed, std::strerror(errno ? errno : EIO)));
     }
-    for (const auto& m : messages) err << (msg::kindOf(m) == msg::Kind::Note ? kNotePrefix : "") << m << "\n";
-    if (capacity.first > 0 && capacityMessage(desk.messages)) err << "velmora-cli: " << msg::kCliCapacityHint << "\n";
+    for (const auto& m : messages)
+        err << (msg::kindOf(m) == msg::Kind::Note ? tr(msg::kStatusValueHead) : "") << tr(m) << "\n";
+    if (capacity.first > 0 && capacityMessage(desk.messages)) err << "velmora-cli: " << tr(msg::kCliCapacityHint) << "\n";
     if (isGraphCommand(entry) && o.image.empty() && texts.empty() && exit == 0) {
-        err << "velmora-cli: " << msg::kCliGraphHint << "\n";
+        err << "velmora-cli: " << tr(msg::kCliGraphHint) << "\n";
         exit = 2;
     }
     return exit;
@@ -730,6 +736,7 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "  --image FILE.svg|FILE.png\n"
       << "                        graph, graphab, graphc のグラフを画像に書きます。PNG はアプリケーションの\n"
       << "                        描画 (velmora-graph-png。Qt つきで作ったときだけあります) で書きます\n"
+      << "  --lang ja|en          メッセージと --help の言語 (既定: ja。なければ環境変数 VELMORA_LANG)\n"
       << "  --version             版を表示します\n"
       << "  -h, --help            この説明を表示します\n\n"
       << "入力の形式:\n"
@@ -768,9 +775,124 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
     return h.str();
 }
 
+std::string englishHelpText(const Registry& registry, const std::string& program) {
+    std::ostringstream h;
+    const std::string& P = program;
+    h << "Usage: " << P << " COMMAND [-a FILE] [-b FILE] [-c FILE] [-n N] [-t T] [OPTIONS]\n"
+      << "       " << P << " session [FILE]\n"
+      << "       " << P << " --help | --version\n\n"
+      << "Runs Velmora's matrix computations without a window. Reads the matrices A, B and C from files or\n"
+      << "standard input, runs one command and writes its result to standard output. Messages go to\n"
+      << "standard error.\n"
+      << "session runs a JSON list of events and writes the program's state as JSON (always in Japanese).\n\n"
+      << "Input:\n"
+      << "  -a FILE               the file of matrix A (- is standard input, for one input only;\n"
+      << "                        without -a, A is read from standard input when that is a pipe or a file)\n"
+      << "  -b FILE               the file of matrix B\n"
+      << "  -c FILE               the file of matrix C\n"
+      << "  -n N                  the N of the N-th power\n"
+      << "  -t T                  the t of the homotopy A=tB+(1-t)C\n"
+      << "  --sep tab|space|comma|semicolon|auto\n"
+      << "                        how values are separated (default: tab)\n"
+      << "  --decimal point|comma the decimal mark (default: point; comma reads 1,5 as 1.5)\n"
+      << "  --header              skip the first line as a header\n"
+      << "  --row-names           skip the first column as row names\n"
+      << "  --capacity ROWSxCOLS  rows and columns of the memory of A, B and C (default: fitted to the\n"
+      << "                        input, at least 200x200)\n\n"
+      << "Output:\n"
+      << "  --print A,B,C         the texts to write, in this order (default: the command's main result;\n"
+      << "                        for eig the list of eigenvalues)\n"
+      << "  --format text|json|csv|fraction|latex|markdown\n"
+      << "                        the output format (default: text). json is {\"command\", \"texts\", \"matrix\",\n"
+      << "                        \"result\", \"messages\"} with the result in structure in \"result\"; csv is for\n"
+      << "                        tables only. json and csv write each number in the shortest form that reads\n"
+      << "                        back as the same double (with a 0 before the point, as in 0.5). fraction is\n"
+      << "                        a table of fractions in aligned columns, latex a bmatrix, markdown a table\n"
+      << "  --steps               for gauss, inv and axb: write the steps of the elimination (the elementary\n"
+      << "                        row operations) instead of the result\n"
+      << "  --strict              exit with 1 for a note as well\n"
+      << "  --eol lf|crlf         line ends (default: lf, after the last line too)\n"
+      << "  --out FILE            save the result to FILE instead of standard output. As the application\n"
+      << "                        saves, the file is replaced once it is complete (line ends CR LF). - is\n"
+      << "                        standard output. Devices such as /dev/stdout, /dev/fd/N and /dev/null, and\n"
+      << "                        named pipes, are written to directly\n"
+      << "  --image FILE.svg|FILE.png\n"
+      << "                        draw the graph of graph, graphab or graphc into an image. PNG is drawn by the\n"
+      << "                        application's renderer (velmora-graph-png, present in builds with Qt)\n"
+      << "  --lang ja|en          the language of messages and of --help (default: ja; without --lang, the\n"
+      << "                        environment variable VELMORA_LANG)\n"
+      << "  --version             print the version\n"
+      << "  -h, --help            print this help\n\n"
+      << "Input format:\n"
+      << "  tab (the default) reads as the application does: values separated by TAB, one line per matrix\n"
+      << "  row. Blanks inside a value are skipped, so \"1 2 3\" is read as 123. When a value holds blanks,\n"
+      << "  commas or full-width characters, a warning on standard error names the first place and the --sep\n"
+      << "  that would read it. space takes any run of blanks and TABs as one separator, and comma reads CSV\n"
+      << "  (quoted values allowed). space and comma also read full-width digits and blanks, and refuse rows\n"
+      << "  with another number of values and values that are not numbers. semicolon is CSV with ; between\n"
+      << "  values (R's write.csv2, spreadsheets saving with ;). auto decides once for each file, from its\n"
+      << "  first lines, the layout (TAB, ;, comma, blanks, in this order), the decimal mark and whether\n"
+      << "  there is a header, and says on standard error what it decided. When the first cell of the header\n"
+      << "  is empty (pandas' to_csv, R's write.csv), the first column is skipped as row names. A byte order\n"
+      << "  mark at the start is skipped.\n\n"
+      << "Commands (control name or alias; case does not matter):\n";
+    for (const auto& e : registry.entries()) {
+        if (e.aliases.empty()) continue;
+        std::string names = e.control.substr(e.control.find('.') + 1);
+        for (const auto& a : e.aliases) names += ", " + a;
+        h << "  " << names << "\n";
+        const std::string_view english = englishSummary(e.control);
+        if (!english.empty()) h << "      " << english << "\n";
+    }
+    h << "\nExamples:\n"
+      << "  " << P << " inv -a a.mat\n"
+      << "  " << P << " eig -a a.mat | " << P << " eigvec -a a.mat -b -\n"
+      << "  " << P << " mean --sep comma --header -a data.csv --format json\n"
+      << "  " << P << " mean --sep auto -a pandas.csv          (skips the index column of to_csv)\n"
+      << "  " << P << " mean --sep semicolon --decimal comma --header --row-names -a r.csv   (R's write.csv2)\n"
+      << "  python3 gen.py | " << P << " det\n"
+      << "  " << P << " graphab -a x.txt -b y.txt --image graph.svg\n"
+      << "  " << P << " --lang en inv -a a.mat\n\n"
+      << "Exit status:\n"
+      << "  0  done (notes that replace or qualify the result go to standard error after \"Note: \")\n"
+      << "  1  the command produced no result (the error message goes to standard error); with --strict\n"
+      << "     also for a note\n"
+      << "  2  usage error or file error (the reason in one line on standard error)\n"
+      << "  130  the command was interrupted by Ctrl+C (nothing is written)\n";
+    return h.str();
+}
+
+Language messageLanguage() { return shownLanguage; }
+
 int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string program = argc > 0 ? basename(argv[0]) : std::string("velmora-cli");
     holdClosedStandardDescriptors();
+    // The language: --lang, else VELMORA_LANG, else Japanese; the locale has
+    // no say. It is known before the command line is parsed, so that every
+    // message of the run, a usage error included, is in it.
+    shownLanguage = Language::Japanese;
+    std::string badVariable;
+    if (const char* v = std::getenv(kLanguageVariable); v && *v) {
+        if (const auto l = parseLanguage(v)) shownLanguage = *l;
+        else badVariable = v;
+    }
+    std::optional<std::string> langOption;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") break;
+        if (a == "--lang" && i + 1 < argc) langOption = argv[++i];
+        else if (a.starts_with("--lang=")) langOption = std::string(a.substr(7));
+    }
+    if (langOption) {
+        badVariable.clear();
+        const auto l = parseLanguage(*langOption);
+        if (!l) {
+            err << program << ": " << tr(fill(msg::kCliBadLang, *langOption)) << "\n";
+            return 2;
+        }
+        shownLanguage = *l;
+    }
+    if (!badVariable.empty()) err << program << ": " << tr(fill(msg::kCliBadLangVariable, badVariable)) << "\n";
     Options o;
     CLI::App app{"velmora-cli", program};
     app.set_help_flag();
@@ -794,6 +916,7 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
     app.add_flag("--strict", o.strict);
     auto* outOption = app.add_option("--out", o.out);
     app.add_option("--image", o.image);
+    app.add_option("--lang", o.lang);
     try {
         try {
             app.parse(argc, argv);
@@ -804,7 +927,8 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
         }
         o.outGiven = outOption->count() > 0;
         if (o.help) {
-            out << helpText(registry, program, !japaneseLocale());
+            out << (shownLanguage == Language::English ? englishHelpText(registry, program)
+                                                       : helpText(registry, program, !japaneseLocale()));
             return 0;
         }
         if (o.version) {
@@ -814,7 +938,7 @@ int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream
         return run(registry, o, out, err);
     } catch (const InputError& e) {
         out.flush();
-        err << program << ": " << e.what() << "\n";
+        err << program << ": " << tr(e.what()) << "\n";
         return 2;
     }
 }

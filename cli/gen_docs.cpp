@@ -46,6 +46,7 @@ constexpr Option kOptions[] = {
     {"--strict", ""},
     {"--out", "FILE"},
     {"--image", "IMAGE"},
+    {"--lang", "ja en"},
     {"--version", ""},
     {"--help", ""},
     {"-h", ""},

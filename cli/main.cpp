@@ -12,8 +12,10 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_input.h"
 #include "cli/command_mode.h"
@@ -56,7 +58,7 @@ void writeState(const nlohmann::json& state, std::ostream& out) {
 // for OpenBLAS to join worker threads that a small address space may never
 // have let start.
 [[noreturn]] void outOfMemory() {
-    std::cerr << "velmora-cli: " << msg::kOutOfMemory << "\n" << std::flush;
+    std::cerr << "velmora-cli: " << msg::localize(msg::kOutOfMemory, cli::messageLanguage()) << "\n" << std::flush;
     std::cout.flush();
     std::_Exit(2);
 }
@@ -76,9 +78,26 @@ int main(int argc, char** argv) {
     Registry registry;
     registerAll(registry);
     try {
-        if (argc >= 2 && std::string(argv[1]) == "session") {
-            if (argc > 3) throw UsageError("usage: velmora-cli session [FILE]");
-            nlohmann::json state = runSessionFile(argc == 3 ? argv[2] : "-");
+        // A session is the same in every language: --lang before "session"
+        // is taken (and must name a language) and changes nothing.
+        int first = 1;
+        std::optional<std::string> lang;
+        while (first < argc) {
+            const std::string_view a = argv[first];
+            if (a == "--lang" && first + 1 < argc && std::string_view(argv[first + 1]) != "session") {
+                lang = argv[first + 1];
+                first += 2;
+            } else if (a.starts_with("--lang=")) {
+                lang = std::string(a.substr(7));
+                first += 1;
+            } else {
+                break;
+            }
+        }
+        if (first < argc && std::string(argv[first]) == "session") {
+            if (lang && !parseLanguage(*lang)) return cli::runCommandMode(registry, argc, argv, std::cout, std::cerr);
+            if (argc - first > 2) throw UsageError("usage: velmora-cli session [FILE]");
+            nlohmann::json state = runSessionFile(argc - first == 2 ? argv[first + 1] : "-");
             writeState(state, std::cout);
             if (!std::cout) throw UsageError("cannot write the state to standard output");
             return 0;

@@ -233,7 +233,7 @@ void Program::setMatB() {
 
 void Program::noteRead(char matrix, int rows, int cols) {
     if (!onRead) return;
-    if (!readSizes_.empty()) readSizes_ += "、";
+    if (!readSizes_.empty()) readSizes_ += msg::kStatusSizesSeparator;
     readSizes_ += std::string(1, matrix) + ": " + std::to_string(rows) + msg::kStatusRows + std::to_string(cols) + msg::kStatusCols;
     JoinedValue v;
     if (readWarning_.empty() && firstJoinedValue(textRef(matrix == 'A' ? "frmMain.rtxtA" : "frmMain.rtxtB"), v)) {

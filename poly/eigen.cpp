@@ -348,7 +348,7 @@ void eigenVectorClick(Program& p, int) {
                 }
             }
         }
-        if (poor) p.message("固有値 " + numText(lambda) + msg::kEigenPoorTail);
+        if (poor) p.message(msg::kEigenPoorHead + numText(lambda) + msg::kEigenPoorTail);
 
         if (!poor) {
             t += "固有値 ";

@@ -96,16 +96,25 @@ TEST_P(Golden, StateHoldsWhatTheSessionExpects) {
 }
 
 // Session mode writes the very bytes it wrote before command mode grew its
-// options: the golden session (in a fixed folder) against its recorded output.
+// options: the golden session (in a fixed folder) against its recorded output,
+// in Japanese whatever language the user chose.
 TEST_P(Golden, OutputBytesUnchanged) {
     // Golden sessions added later have no recorded output.
     const fs::path expected = recordedOutput(GetParam());
     if (!fs::exists(expected)) GTEST_SKIP() << "no recorded output " << expected;
     json session = json::parse(slurp(file())).at("session");
     if (!session.contains("folder")) session["folder"] = "/velmora";
-    CliRun r = cli("session", session.dump());
-    ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_TRUE(r.out == slurp(expected)) << "session output differs from " << expected;
+    const fs::path in = writeFile("session-in", session.dump());
+    for (const std::string& way : {"env -u VELMORA_LANG '" + std::string(VELMORA_CLI) + "' session",
+                                  "env -u VELMORA_LANG '" + std::string(VELMORA_CLI) + "' --lang en session",
+                                  "env VELMORA_LANG=en '" + std::string(VELMORA_CLI) + "' session -",
+                                  "env VELMORA_LANG=en '" + std::string(VELMORA_CLI) + "' --lang=ja session"}) {
+        SCOPED_TRACE(way);
+        CliRun r = runShell(way, in.string());
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == slurp(expected)) << "session output differs from " << expected;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(goldenSessions()),

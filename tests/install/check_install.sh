@@ -94,6 +94,19 @@ if command -v man >/dev/null; then
     done <<<"$summaries"
   done
 fi
+# ... and English throughout: no Japanese character in the rendered pages,
+# which name --lang and VELMORA_LANG; the Japanese pages name them too.
+if command -v man >/dev/null; then
+  for page in velmora.1 velmora-cli.1; do
+    text=$(LANG=C LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$p/share/man/man1/$page" 2>/dev/null)
+    japanese=$(LC_ALL=C.UTF-8 grep -cP '[\x{3000}-\x{30FF}\x{3400}-\x{9FFF}\x{FF00}-\x{FFEF}]' <<<"$text" || true)
+    [ "$japanese" = 0 ] || fail "$page (English) shows Japanese on $japanese line(s)"
+    grep -q -- '--lang' <<<"$text" || fail "$page (English) lacks --lang"
+    grep -q 'VELMORA_LANG' <<<"$text" || fail "$page (English) lacks VELMORA_LANG"
+    grep -qF -- '\-\-lang' "$p/share/man/ja/man1/$page" || fail "ja/$page lacks --lang"
+    grep -qF 'VELMORA_LANG' "$p/share/man/ja/man1/$page" || fail "ja/$page lacks VELMORA_LANG"
+  done
+fi
 items=$(grep -A1 '^\.TP' "$p/share/man/man1/velmora-cli.1")
 for code in 0 1 2; do grep -qx ".B $code" <<<"$items" || fail "velmora-cli.1: exit code $code"; done
 
@@ -107,6 +120,7 @@ for n in session $names; do grep -qx -- "$n" <<<"$offered" || fail "completion l
 check "completion of inv" test "$(complete_line velmora-cli inv | sort | tr '\n' ' ')" = "inv inverse "
 check "completion of --sep" test "$(complete_line velmora-cli det -a x.mat --sep "" | tr '\n' ' ')" = "tab space comma semicolon auto "
 check "completion of --format=" test "$(complete_line velmora-cli det --format = j | tr '\n' ' ')" = "json "
+check "completion of --lang" test "$(complete_line velmora-cli inv --lang "" | tr '\n' ' ')" = "ja en "
 touch "$tmp/m1.mat" "$tmp/m2.mat"
 check "completion of -a FILE" test "$(complete_line velmora-cli inv -a "$tmp/m" | sort | tr '\n' ' ')" = "$tmp/m1.mat $tmp/m2.mat "
 check "no command after the command" test -z "$(complete_line velmora-cli inv -a x.mat de)"
