@@ -166,6 +166,9 @@ inline constexpr const char* kCliFormatNotFor = "--format {} は {} の結果に
 inline constexpr const char* kCliStdoutFailed = "標準出力に書き込めません ({})";
 inline constexpr const char* kCliOutEmpty = "--out にはファイル名を指定してください (標準出力は -)。";
 inline constexpr const char* kCliOutFolder = "{}: フォルダーです。--out にはファイル名を指定してください。";
+inline constexpr const char* kCliNoRoomNeeded =
+    "行列 {} に要るメモリ {} を確保できません (--capacity {} に当たる大きさです)。";
+inline constexpr const char* kCliCapacityNoRoom = "--capacity {} のメモリを A, B, C に確保できません。";
 
 // Numerical checks: a specified result replaced by the sound one, and the
 // warning for an ill-conditioned matrix (head, the estimate, tail)
@@ -366,6 +369,8 @@ inline constexpr Entry kCatalogue[] = {
     {"kCliStdoutFailed", Kind::Error, kCliStdoutFailed, ""},
     {"kCliOutEmpty", Kind::Error, kCliOutEmpty, ""},
     {"kCliOutFolder", Kind::Error, kCliOutFolder, ""},
+    {"kCliNoRoomNeeded", Kind::Error, kCliNoRoomNeeded, ""},
+    {"kCliCapacityNoRoom", Kind::Error, kCliCapacityNoRoom, ""},
     {"kCheckEigenQr", Kind::Note, kCheckEigenQr, ""},
     {"kCheckBairstow", Kind::Note, kCheckBairstow, ""},
     {"kCheckEigenvectorSvd", Kind::Note, kCheckEigenvectorSvd, ""},
