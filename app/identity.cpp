@@ -49,12 +49,20 @@ std::optional<int> earlyCommandLine(int argc, char** argv) {
     return std::nullopt;
 }
 
-void applyIdentity() {
-    initIconResource();
+void applyNames() {
     QApplication::setApplicationName(QString::fromUtf8(msg::kTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+}
+
+void applyWindowIcon() {
+    initIconResource();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.velmora.Velmora.svg")));
+}
+
+void applyIdentity() {
+    applyNames();
+    applyWindowIcon();
 }
 
 namespace {
