@@ -78,12 +78,20 @@ std::optional<Language> languageOption(int argc, char** argv) {
     return language;
 }
 
-void applyIdentity() {
-    initIconResource();
+void applyNames() {
     QApplication::setApplicationName(QString::fromUtf8(msg::kTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+}
+
+void applyWindowIcon() {
+    initIconResource();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.velmora.Velmora.svg")));
+}
+
+void applyIdentity() {
+    applyNames();
+    applyWindowIcon();
 }
 
 namespace {

@@ -25,6 +25,10 @@ std::optional<Language> languageOption(int argc, char** argv);
 // Sets the application name, version, desktop file name and the window icon
 // that every window of the program shows. Call after creating QApplication.
 void applyIdentity();
+// The same in two steps: the names at once, the icon (which loads Qt's SVG
+// and image plugins) once the main window has been painted.
+void applyNames();
+void applyWindowIcon();
 
 // Delivers one event of the application (QApplication::notify). Commands catch
 // running out of memory themselves; anything else that runs out while an event

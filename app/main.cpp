@@ -7,6 +7,8 @@
 #include "app/identity.h"
 #include "commands/register_all.h"
 #include "core/program.h"
+#include "ui/first_paint.h"
+#include "ui/form_window.h"
 #include "ui/help_window.h"
 #include "ui/placement.h"
 #include "ui/qt_desk.h"
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file size limit fails and is reported
     if (auto status = velmora::earlyCommandLine(argc, argv)) return *status;
     Application app(argc, argv);
-    velmora::applyIdentity();
+    velmora::applyNames();
     QApplication::setFont(velmora::gothicFont(9));
     // Japanese unless --lang, VELMORA_LANG or the menu's saved choice says English.
     velmora::setUiLanguage(velmora::startLanguage(velmora::languageOption(argc, argv)));
@@ -46,5 +48,7 @@ int main(int argc, char** argv) {
     // The file dialogs open in the folder last used, else in the user's home.
     program.start(velmora::dialogStartFolder());
     velmora::installHelp(desk, [] { return velmora::uiLanguage(); });
+    // The icon loads Qt's SVG and image plugins: not before the window is seen.
+    velmora::afterFirstPaint(desk.window("frmMain"), velmora::applyWindowIcon);
     return app.exec();
 }

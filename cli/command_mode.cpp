@@ -227,26 +227,120 @@ struct Run {
     std::unique_ptr<Program> program;
 };
 
-// The stores A, B and C with rows 0..tate and columns 0..yoko, or an error when
-// the machine has not that much memory.
-void setCapacity(Workspace& ws, long long tate, long long yoko) {
-    const std::string size = std::to_string(tate) + "x" + std::to_string(yoko);
-    const double bytes = 3.0 * static_cast<double>(tate + 1) * static_cast<double>(yoko + 1) * sizeof(double);
-    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0 && bytes > static_cast<double>(pages) * static_cast<double>(pageSize))
-        throw InputError(fill(msg::kCliNoRoom, size));
-    try {
-        ws.MatA.replace(yoko, tate);
-        ws.MatB.replace(yoko, tate);
-        ws.MatC.replace(yoko, tate);
-        ws.rootTbl.replace(3, tate);
-    } catch (const std::bad_alloc&) {
-        throw InputError(fill(msg::kCliNoRoom, size));
-    } catch (const std::length_error&) {
-        throw InputError(fill(msg::kCliNoRoom, size));
+// The capacities of A, B and C (rows, columns) for one run; each store gets
+// rows 0..tate and columns 0..yoko, as the memory settings make them.
+struct Capacities {
+    long long tate[3] = {0, 0, 0}, yoko[3] = {0, 0, 0};
+    static Capacities uniform(long long tate, long long yoko) {
+        return {{tate, tate, tate}, {yoko, yoko, yoko}};
     }
-    ws.memATate = ws.memBTate = ws.memCTate = static_cast<int>(tate);
-    ws.memAYoko = ws.memBYoko = ws.memCYoko = static_cast<int>(yoko);
+};
+
+// How a run that cannot have its stores is refused.
+enum class Refusal {
+    Uniform,   // the size of the three stores, as named
+    Capacity,  // the size given by --capacity
+    ByNeed,    // the store that needs the most, named with the --capacity that would ask for it
+};
+
+// The stores A, B and C with their capacities, or an error when the machine
+// has not that much memory.
+void setCapacity(Workspace& ws, const Capacities& c, Refusal refusal) {
+    Store* stores[3] = {&ws.MatA, &ws.MatB, &ws.MatC};
+    double bytes = 0;
+    int largest = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double cells = static_cast<double>(c.tate[i] + 1) * static_cast<double>(c.yoko[i] + 1);
+        bytes += cells * sizeof(double);
+        if (cells > static_cast<double>(c.tate[largest] + 1) * static_cast<double>(c.yoko[largest] + 1)) largest = i;
+    }
+    auto refuse = [&]() -> InputError {
+        const std::string size = std::to_string(c.tate[largest]) + "x" + std::to_string(c.yoko[largest]);
+        switch (refusal) {
+            case Refusal::Uniform: break;
+            case Refusal::Capacity: return InputError(fill(msg::kCliCapacityNoRoom, size));
+            case Refusal::ByNeed: {
+                const char* names[] = {"A", "B", "C"};
+                return InputError(fill(msg::kCliNoRoomNeeded, names[largest], size, size));
+            }
+        }
+        return InputError(fill(msg::kCliNoRoom, size));
+    };
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && bytes > static_cast<double>(pages) * static_cast<double>(pageSize)) throw refuse();
+    try {
+        for (int i = 0; i < 3; ++i) stores[i]->replace(c.yoko[i], c.tate[i]);
+    } catch (const std::bad_alloc&) {
+        throw refuse();
+    } catch (const std::length_error&) {
+        throw refuse();
+    }
+    ws.memATate = static_cast<int>(c.tate[0]);
+    ws.memBTate = static_cast<int>(c.tate[1]);
+    ws.memCTate = static_cast<int>(c.tate[2]);
+    ws.memAYoko = static_cast<int>(c.yoko[0]);
+    ws.memBYoko = static_cast<int>(c.yoko[1]);
+    ws.memCYoko = static_cast<int>(c.yoko[2]);
+}
+
+// The rows of a matrix text and the most values a line can hold (its TABs
+// plus one): what its reader stores.
+struct TextSize {
+    long long rows = 0, cols = 0;
+};
+
+// Stores sized by need: each store holds its own input, so that its reader
+// neither stops nor leaves its store (A stops at rows >= tate or at yoko
+// values in a line; B at rows > tate or more than yoko values), and what
+// the command writes there: the identity or B beside A, copies of A in B, the
+// results built in B or C. Commands that make C anew (sum, difference,
+// product, power, Gram) need nothing of C beforehand.
+Capacities capacitiesByNeed(const Entry& e, const TextSize& a, const TextSize& b, const TextSize& c) {
+    Capacities n;
+    const TextSize in[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        n.tate[i] = in[i].rows + 1;
+        n.yoko[i] = std::max(in[i].cols, 1LL);
+    }
+    long long &aT = n.tate[0], &aY = n.yoko[0], &bT = n.tate[1], &bY = n.yoko[1], &cT = n.tate[2], &cY = n.yoko[2];
+    auto atLeast = [](long long& v, long long need) { v = std::max(v, need); };
+    auto is = [&](std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names)
+            if (e.control == name) return true;
+        return false;
+    };
+    // The identity to the right of A.
+    if (is({"frmMain.cmdInverse", "frmMain.cmdABA"})) atLeast(aY, 2 * a.cols + 1);
+    // B to the right of A.
+    if (is({"frmMain.cmdAXB"})) atLeast(aY, a.cols + b.cols + 1);
+    // The Vandermonde system, N + 1 columns, in A.
+    if (is({"frmMain.cmdEigenValue"})) atLeast(aY, a.cols + 1);
+    // The Gram matrix, columns x columns, copied into A.
+    if (is({"frmMain.cmdGram"})) atLeast(aT, a.cols + 1);
+    // A copy of A, or a result of A's shape, in B.
+    if (is({"frmMain.cmdEigenValue", "frmMain.cmdABA", "frmMain.txtN", "frmMain.cmdOrth", "frmMain.cmdNormal"})) {
+        atLeast(bT, a.rows);
+        atLeast(bY, a.cols);
+    }
+    // One row of B per sample of A, in two columns (real, imaginary); the
+    // transforms also compare A's rows with B's row capacity.
+    if (is({"frmMain.cmdFluc", "frmMain.cmdFourie", "frmMain.cmdFInv", "frmMain.cmdPower"})) {
+        atLeast(bT, a.rows);
+        atLeast(bY, 2);
+    }
+    // Sequences read as two columns (real, imaginary).
+    if (is({"frmMain.cmdFourie", "frmMain.cmdFInv", "frmMain.cmdPower", "frmMain.cmdCorFunc"})) atLeast(aY, 2);
+    if (is({"frmMain.cmdCorFunc"})) atLeast(bY, 2);
+    // A square copy of A in C; the rows of A by the columns of B in C.
+    if (is({"frmMain.cmdABA", "frmMain.cmdEigenVector"})) {
+        atLeast(cT, a.rows);
+        atLeast(cY, a.cols);
+    }
+    if (is({"frmMain.cmdCov", "frmMain.cmdCor"})) {
+        atLeast(cT, a.rows);
+        atLeast(cY, b.cols);
+    }
+    return n;
 }
 
 struct Inputs {
@@ -257,13 +351,13 @@ struct Inputs {
 // The input texts are handed over to the run (moved: no copy); should the
 // stores be too small, they are taken back from it for the next.
 std::unique_ptr<Run> runOnce(const Registry& registry, const Entry& entry, const Options& o, Inputs& in,
-                             long long tate, long long yoko) {
+                             const Capacities& capacities, Refusal refusal) {
     auto run = std::make_unique<Run>();
     run->desk.watchInterrupt(&interrupted);
     run->program = std::make_unique<Program>(run->ws, run->desk, registry);
     Program& p = *run->program;
     p.start(executableFolder());
-    setCapacity(run->ws, tate, yoko);
+    setCapacity(run->ws, capacities, refusal);
     if (in.a) p.setTextA(std::move(in.textA));
     if (in.b) p.setTextB(std::move(in.textB));
     if (in.c) p.setTextC(std::move(in.textC));
@@ -528,9 +622,10 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
     // Inputs, each in the application's matrix text.
     Inputs in;
     long long rows = 0, cols = 0;
+    TextSize sizeA, sizeB, sizeC;
     // What the readers noticed, said once the inputs fit the stores.
     std::vector<std::string> readNotes;
-    auto load = [&](const std::string& file, bool& given, std::string& text) {
+    auto load = [&](const std::string& file, bool& given, std::string& text, TextSize& size) {
         if (file.empty()) return;
         std::vector<std::string> notes;
         const std::string name = file == "-" ? std::string(msg::kCliStdinName) : file;
@@ -541,34 +636,46 @@ int run(const Registry& registry, const Options& o, std::ostream& out, std::ostr
         given = true;
         long long r = 0, c = 0;
         matrixTextSize(text, r, c);
+        size = {r, c};
         rows = std::max(rows, r);
         cols = std::max(cols, c);
     };
-    load(aFile, in.a, in.textA);
-    load(bFile, in.b, in.textB);
-    load(o.cFile, in.c, in.textC);
+    load(aFile, in.a, in.textA, sizeA);
+    load(bFile, in.b, in.textB, sizeB);
+    load(o.cFile, in.c, in.textC, sizeC);
 
-    // Stores that hold the inputs, with room for the commands that put a
-    // second matrix beside the first (inverse, AX=B); a command that still
-    // needs more (a transpose of a wide matrix) runs once more with square
-    // stores twice the largest side.
+    // Stores sized by what the command needs of each. Should the command
+    // still ask for more room than that (a capacity message), it runs again
+    // as it did with one capacity for all three stores: room for the inputs
+    // and a second matrix beside the first, then, if that is still too
+    // small, square stores twice the largest side.
     InterruptWatch watch;
     std::unique_ptr<Run> result;
     if (capacity.first > 0) {
-        result = runOnce(registry, entry, o, in, capacity.first, capacity.second);
+        result = runOnce(registry, entry, o, in, Capacities::uniform(capacity.first, capacity.second), Refusal::Capacity);
     } else {
-        // The reader of A asks for more memory when the rows fill the capacity.
-        const long long tate = std::max(200LL, rows + 1), yoko = std::max(200LL, 2 * cols + 1);
-        result = runOnce(registry, entry, o, in, tate, yoko);
-        const long long side = std::max(200LL, 2 * std::max(rows, cols) + 1);
-        if (!interrupted && capacityMessage(result->desk.messages) && (side > tate || side > yoko)) {
-            takeInputsBack(*result->program, in);
-            try {
+        const Capacities byNeed = capacitiesByNeed(entry, sizeA, sizeB, sizeC);
+        result = runOnce(registry, entry, o, in, byNeed, Refusal::ByNeed);
+        if (!interrupted && capacityMessage(result->desk.messages)) {
+            // The reader of A asks for more memory when the rows fill the capacity.
+            const long long tate = std::max(200LL, rows + 1), yoko = std::max(200LL, 2 * cols + 1);
+            const long long side = std::max(200LL, 2 * std::max(rows, cols) + 1);
+            auto runWith = [&](long long t, long long y, auto&& otherwise) {
+                takeInputsBack(*result->program, in);
                 result.reset();
-                result = runOnce(registry, entry, o, in, side, side);
-            } catch (const InputError&) {
-                result = runOnce(registry, entry, o, in, tate, yoko);  // no room: the first answer stands
-            }
+                try {
+                    result = runOnce(registry, entry, o, in, Capacities::uniform(t, y), Refusal::Uniform);
+                } catch (const InputError&) {
+                    otherwise();  // no room: the answer before stands
+                    return false;
+                }
+                return true;
+            };
+            if (runWith(tate, yoko, [&] { result = runOnce(registry, entry, o, in, byNeed, Refusal::ByNeed); }) &&
+                !interrupted && capacityMessage(result->desk.messages) && (side > tate || side > yoko))
+                runWith(side, side, [&] {
+                    result = runOnce(registry, entry, o, in, Capacities::uniform(tate, yoko), Refusal::Uniform);
+                });
         }
     }
     for (const auto& note : readNotes) err << "velmora-cli: " << tr(note) << "\n";
@@ -719,7 +826,7 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "  --decimal point|comma 小数点 (既定: point。comma は 1,5 を 1.5 と読む)\n"
       << "  --header              最初の行を見出しとして読み飛ばす\n"
       << "  --row-names           1 列目を行の名前として読み飛ばす\n"
-      << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力に合わせて 200x200 以上)\n\n"
+      << "  --capacity ROWSxCOLS  A, B, C のメモリの行数と列数 (既定: 入力とコマンドに合わせて)\n\n"
       << "出力:\n"
       << "  --print A,B,C         書き出すテキストとその順 (既定: コマンドの主な結果。eig は固有値の一覧)\n"
       << "  --format text|json|csv|fraction|latex|markdown\n"

@@ -173,6 +173,9 @@ inline constexpr const char* kCliStdinName = "標準入力";
 inline constexpr const char* kCliBadLang = "--lang には ja か en を指定してください: {}";
 inline constexpr const char* kCliBadLangVariable =
     "環境変数 VELMORA_LANG の値「{}」は言語の名前ではないため、日本語で表示します (ja か en を指定できます)。";
+inline constexpr const char* kCliNoRoomNeeded =
+    "行列 {} に要るメモリ {} を確保できません (--capacity {} に当たる大きさです)。";
+inline constexpr const char* kCliCapacityNoRoom = "--capacity {} のメモリを A, B, C に確保できません。";
 
 // Numerical checks: a specified result replaced by the sound one, and the
 // warning for an ill-conditioned matrix (head, the estimate, tail)
@@ -384,6 +387,8 @@ inline constexpr Entry kCatalogue[] = {
     {"kCliStdinName", Kind::Text, kCliStdinName, "standard input"},
     {"kCliBadLang", Kind::Error, kCliBadLang, "--lang takes ja or en: {}"},
     {"kCliBadLangVariable", Kind::Note, kCliBadLangVariable, "VELMORA_LANG is \"{}\", which names no language of this program; Japanese is used (the choices are ja and en)."},
+    {"kCliNoRoomNeeded", Kind::Error, kCliNoRoomNeeded, "Matrix {} needs memory of {}, which cannot be allocated (the size that --capacity {} gives)."},
+    {"kCliCapacityNoRoom", Kind::Error, kCliCapacityNoRoom, "The memory of --capacity {} cannot be allocated for A, B and C."},
     {"kCheckEigenQr", Kind::Note, kCheckEigenQr, "Eigenvalues were computed by the QR method because sampling the characteristic polynomial was not accurate enough."},
     {"kCheckBairstow", Kind::Note, kCheckBairstow, "The roots were computed as the eigenvalues of the companion matrix because Bairstow's method was not accurate enough."},
     {"kCheckEigenvectorSvd", Kind::Note, kCheckEigenvectorSvd, "Eigenvectors were computed by singular value decomposition because elimination was not accurate enough."},

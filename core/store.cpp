@@ -1,12 +1,18 @@
 #include "core/store.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "core/progress.h"
 
 namespace velmora {
+
+// Cells come zeroed from calloc: all bits zero must be the double +0.
+static_assert(std::numeric_limits<double>::is_iec559);
 
 namespace {
 constexpr unsigned long long kMaxCells = 1ULL << 28;  // 2 GiB of doubles
@@ -17,26 +23,62 @@ StoreRangeError::StoreRangeError(std::string storeName, long long col, long long
                         ") is outside the store"),
       name_(std::move(storeName)) {}
 
+Store::Store(const Store& other)
+    : name_(other.name_), stride_(other.stride_), xMax_(other.xMax_), yMax_(other.yMax_), allocated_(other.allocated_) {
+    const std::size_t cells = other.cellCount();
+    if (cells == 0) return;
+    cells_.reset(static_cast<double*>(std::malloc(cells * sizeof(double))));
+    if (!cells_) throw std::bad_alloc();
+    std::memcpy(cells_.get(), other.cells_.get(), cells * sizeof(double));
+}
+
+Store::Store(Store&& other) noexcept
+    : name_(std::move(other.name_)), cells_(std::move(other.cells_)), stride_(other.stride_), xMax_(other.xMax_),
+      yMax_(other.yMax_), allocated_(other.allocated_) {
+    other.stride_ = 0;
+    other.xMax_ = other.yMax_ = -1;
+    other.allocated_ = false;
+}
+
+Store& Store::operator=(Store&& other) noexcept {
+    if (this != &other) {
+        name_ = std::move(other.name_);
+        cells_ = std::move(other.cells_);
+        stride_ = std::exchange(other.stride_, 0);
+        xMax_ = std::exchange(other.xMax_, -1);
+        yMax_ = std::exchange(other.yMax_, -1);
+        allocated_ = std::exchange(other.allocated_, false);
+    }
+    return *this;
+}
+
+Store& Store::operator=(const Store& other) {
+    if (this != &other) {
+        Store copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 void Store::replace(long long xMax, long long yMax) {
     if (xMax < -1 || yMax < -1 || xMax >= std::numeric_limits<int>::max() ||
         yMax >= std::numeric_limits<int>::max())
         throw std::bad_alloc();
     const unsigned long long cols = static_cast<unsigned long long>(xMax + 1);
     const unsigned long long rows = static_cast<unsigned long long>(yMax + 1);
-    // Refuse sizes beyond kMaxCells: zero-filling a larger store would take the
-    // machine's memory away from everything else long before it failed.
+    // Refuse sizes beyond kMaxCells: a larger store would take the machine's
+    // memory away from everything else long before it failed.
     if (cols != 0 && rows > kMaxCells / cols) throw std::bad_alloc();
-    // Zeroed a block at a time, so that a large store can be stopped by the
-    // user; the store stays as it was until the new one is complete.
+    // A user who stops the command before the store is made keeps the old one.
+    progress::poll();
     const std::size_t cells = static_cast<std::size_t>(cols * rows);
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::vector<double> fresh;
-    fresh.reserve(cells);  // may throw bad_alloc
-    while (fresh.size() < cells) {
-        fresh.resize(std::min(cells, fresh.size() + kBlock), 0.0);
-        progress::poll(static_cast<long long>(fresh.size()), static_cast<long long>(cells));
+    std::unique_ptr<double[], Free> fresh;
+    if (cells != 0) {
+        // calloc's cells are all bits zero, which is the double +0.
+        fresh.reset(static_cast<double*>(std::calloc(cells, sizeof(double))));
+        if (!fresh) throw std::bad_alloc();
     }
-    cells_.swap(fresh);
+    cells_ = std::move(fresh);
     stride_ = static_cast<std::size_t>(cols);
     xMax_ = static_cast<int>(xMax);
     yMax_ = static_cast<int>(yMax);

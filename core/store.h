@@ -8,6 +8,8 @@
 // nothing is ever read or written outside the allocation.
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,10 +30,18 @@ private:
 class Store {
 public:
     explicit Store(std::string name = {}) : name_(std::move(name)) {}
+    Store(const Store& other);
+    Store& operator=(const Store& other);
+    // A store moved from is empty (unallocated).
+    Store(Store&& other) noexcept;
+    Store& operator=(Store&& other) noexcept;
 
     // Replaces the store with a new one of ranges 0..xMax, 0..yMax, all cells 0.
     // xMax or yMax of -1 makes an empty store. Throws std::bad_alloc (leaving the
-    // store as it was) when the size cannot be allocated.
+    // store as it was) when the size cannot be allocated. The zeros come from
+    // the allocator: a large store is fresh pages, which the system hands out
+    // zeroed when they are first touched, so a store costs memory only where it
+    // is used and takes no time to make.
     void replace(long long xMax, long long yMax);
 
     int xMax() const { return xMax_; }
@@ -62,17 +72,22 @@ public:
     // Pointer to the first cell of a row; the row holds xMax()+1 cells.
     double* row(long long r) {
         if (r < 0 || r > yMax_ || xMax_ < 0) throw StoreRangeError(name_, 0, r);
-        return cells_.data() + static_cast<std::size_t>(r) * stride_;
+        return cells_.get() + static_cast<std::size_t>(r) * stride_;
     }
     const double* row(long long r) const {
         if (r < 0 || r > yMax_ || xMax_ < 0) throw StoreRangeError(name_, 0, r);
-        return cells_.data() + static_cast<std::size_t>(r) * stride_;
+        return cells_.get() + static_cast<std::size_t>(r) * stride_;
     }
     const std::string& name() const { return name_; }
 
 private:
+    struct Free {
+        void operator()(double* p) const { std::free(p); }
+    };
+    std::size_t cellCount() const { return allocated_ ? stride_ * static_cast<std::size_t>(yMax_ + 1) : 0; }
+
     std::string name_;
-    std::vector<double> cells_;
+    std::unique_ptr<double[], Free> cells_;
     std::size_t stride_ = 0;
     int xMax_ = -1;
     int yMax_ = -1;

@@ -1074,3 +1074,157 @@ TEST_F(CommandMode, NotesDoNotFailScripts) {
         for (const auto& m : j["messages"]) EXPECT_EQ(m["kind"], c.kinds) << m;
     }
 }
+
+namespace {
+
+// Rows and the most fields of a line (TABs + 1) of a matrix text, counted as
+// command mode counts them to size its stores.
+std::pair<long long, long long> textShape(const std::string& text) {
+    long long rows = 0, cols = 0, fields = 1;
+    bool any = false;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (c == '\t') {
+            ++fields;
+        } else if (c == '\r' || c == '\n') {
+            if (any) {
+                ++rows;
+                cols = std::max(cols, fields);
+            }
+            fields = 1;
+            any = false;
+        } else if (c != ' ') {
+            any = true;
+        }
+    }
+    return {rows, cols};
+}
+
+}  // namespace
+
+// Each store of a command-mode run is sized by what its own input and the
+// command need; the outputs, messages and exit codes are those of one capacity
+// for all three stores, (largest rows + 1) x (2 x most columns + 1), at least
+// 200 x 200, as command mode gave before.
+TEST_F(CommandMode, StoresByNeedGiveWhatOneCapacityForAllGave) {
+    auto dense = [](int rows, int cols, int seed) {
+        return matrixText(rows, cols, [&](int i, int j) {
+            const int v = ((i + 2) * 37 + (j + 1) * 11 + seed * 7) % 19 - 9;
+            return std::to_string(i == j ? v + 40 : v);
+        });
+    };
+    const std::map<std::string, std::string> texts = {
+        {"sq3", "2\t1\t0\r\n1\t3\t1\r\n0\t1\t4\r\n"},
+        {"sq3b", dense(3, 3, 2)},
+        {"wide", dense(2, 5, 3)},
+        {"tall", dense(5, 2, 4)},
+        {"col", dense(8, 1, 5)},
+        {"row", dense(1, 8, 6)},
+        {"pair", dense(8, 2, 7)},
+        {"ragged", "1\t2\t3\r\n4\t5\r\n"},
+        {"tabs", "1\t2\t\r\n\t3\t4\t\t\r\n"},
+        {"big", dense(210, 210, 8)},
+        {"bigwide", dense(3, 260, 9)},
+        {"bigtall", dense(260, 3, 10)},
+        {"roots", "2\t0\r\n3\t0\r\n5\t0\r\n"},
+        {"diag", "2\t0\t0\r\n0\t3\t0\r\n0\t0\t5\r\n"},
+    };
+    std::map<std::string, fs::path> files;
+    for (const auto& [name, text] : texts) files[name] = writeFile(name + ".mat", text);
+    struct Case {
+        std::string command, a, b, c, options;
+    };
+    std::vector<Case> cases;
+    const char* linear[] = {"gauss", "inv", "det", "trans", "npow", "orth", "normal", "eig", "mean", "var", "std", "fluc",
+                            "fft", "ifft", "power", "aeq", "graph", "graphc"};
+    for (const char* command : linear)
+        for (const char* a : {"sq3", "wide", "col", "row", "pair", "ragged", "big", "bigwide"}) {
+            const std::string name = a;
+            if (std::string(command) == "eig" && name.rfind("big", 0) == 0) continue;  // its sampling is slow
+            cases.push_back({command, name, "", "", std::string(command) == "npow" ? "-n 3" : ""});
+        }
+    const char* paired[] = {"axb", "aba", "sum", "diff", "prod", "hermite", "gram", "cov", "cor", "reg", "corfunc", "graphab",
+                            "exch", "lp"};
+    const std::pair<const char*, const char*> pairs[] = {
+        {"sq3", "sq3b"}, {"wide", "tall"}, {"col", "col"}, {"row", "col"},
+        {"pair", "pair"}, {"tabs", "tabs"}, {"big", "big"}, {"bigwide", "bigtall"}};
+    for (const char* command : paired)
+        for (const auto& [a, b] : pairs) cases.push_back({command, a, b, "", ""});
+    cases.push_back({"eigvec", "diag", "roots", "", ""});
+    cases.push_back({"eigvec", "sq3", "roots", "", ""});
+    for (const auto& [b, c] : pairs) cases.push_back({"homotopy", "", b, c, "-t 0.25"});
+
+    for (const auto& k : cases) {
+        std::string args = k.command + " " + k.options;
+        long long rows = 0, cols = 0;
+        for (const auto& [flag, name] : {std::pair{"-a", &k.a}, std::pair{"-b", &k.b}, std::pair{"-c", &k.c}}) {
+            if (name->empty()) continue;
+            args += std::string(" ") + flag + " " + quoted(files[*name]);
+            const auto [r, c] = textShape(texts.at(*name));
+            rows = std::max(rows, r);
+            cols = std::max(cols, c);
+        }
+        const std::string oneForAll =
+            " --capacity " + std::to_string(std::max(200LL, rows + 1)) + "x" + std::to_string(std::max(200LL, 2 * cols + 1));
+        SCOPED_TRACE(args + oneForAll);
+        const CliRun byNeed = cli(args);
+        const CliRun before = cli(args + oneForAll);
+        EXPECT_EQ(byNeed.exit, before.exit) << byNeed.err;
+        EXPECT_TRUE(byNeed.out == before.out) << byNeed.out.substr(0, 300) << "\n---\n" << before.out.substr(0, 300);
+        EXPECT_EQ(byNeed.err, before.err);
+    }
+}
+
+// Sizes one capacity for all three stores could never hold: 100 x 20000 by
+// 20000 x 100 (it would be 20001 x 40001 cells each).
+TEST_F(CommandMode, CovarianceOfLongSeriesFitsItsStores) {
+    constexpr int n = 20000;
+    // A(i, k) = (i + 1) for odd k, 0 for even k; B(k, j) likewise with j + 1:
+    // every covariance is (i + 1)(j + 1) / 4 exactly, every correlation 1.
+    const fs::path a = writeFile("a.mat", matrixText(100, n, [](int i, int k) { return k % 2 ? std::to_string(i + 1) : "0"; }));
+    const fs::path b = writeFile("b.mat", matrixText(n, 100, [](int k, int j) { return k % 2 ? std::to_string(j + 1) : "0"; }));
+    CliRun r = cli("cov -a " + quoted(a) + " -b " + quoted(b));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        for (int j = 0; j < 100; ++j) {
+            const double v = (i + 1.0) * (j + 1.0) / 4;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.15g", v);
+            const std::string text = buf;
+            expected += (j ? "\t " : " ") + (text.rfind("0.", 0) == 0 ? text.substr(1) : text);
+        }
+        expected += "\n";
+    }
+    EXPECT_TRUE(r.out == expected) << r.out.substr(0, 200);
+    r = cli("cor -a " + quoted(a) + " -b " + quoted(b));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    std::string ones;
+    for (int i = 0; i < 100; ++i) {
+        for (int j = 0; j < 100; ++j) ones += j ? "\t 1" : " 1";
+        ones += "\n";
+    }
+    EXPECT_TRUE(r.out == ones) << r.out.substr(0, 200);
+}
+
+// A store too large for the machine is one line and exit 2, naming --capacity
+// and the size.
+TEST_F(CommandMode, NoRoomNamesTheCapacity) {
+    const fs::path ok = writeFile("ok.mat", "1\t2\r\n3\t4\r\n");
+    CliRun r = cli("inv --capacity 2000000000x2000000000 -a " + quoted(ok));
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velmora-cli: --capacity 2000000000x2000000000 のメモリを A, B, C に確保できません。\n");
+    // A column of 20000 by a row of 20000: C would hold 20000 x 20000 cells.
+    std::string row = "1";
+    for (int i = 1; i < 20000; ++i) row += "\t" + std::to_string(i % 3);
+    const fs::path column = writeFile("column.mat", matrixText(20000, 1, [](int i, int) { return std::to_string(i % 5); }));
+    const fs::path line = writeFile("row.mat", row + "\n");
+    r = cli("cov -a " + quoted(column) + " -b " + quoted(line));
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("行列 C"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--capacity 20000x20000"), std::string::npos) << r.err;
+}

@@ -145,7 +145,6 @@ TEST_F(CliFiles, TheLayoutsOfOtherProgramsReadRightOrRefused) {
         {"row labels without the option", "a,1,2\nb,3,4\n", "--sep comma", {}, "--row-names を付けてください"},
         {"decimal commas without the option", "1,5;2\n", "--sep semicolon", {}, "--decimal comma を付けてください"},
         {"a BOM in the middle", "1\t2\r\n\xEF\xBB\xBF" "3\t4\r\n", "", {}, "2 行目にバイト順マーク"},
-        {"10 MB in a single line", lineOf10MB, "--sep auto", {}, "確保できません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +163,11 @@ TEST_F(CliFiles, TheLayoutsOfOtherProgramsReadRightOrRefused) {
             EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
         }
     }
+    // 10 MB in a single line: its store holds one row of five million values.
+    const fs::path f = writeFile("input.txt", lineOf10MB);
+    const CliRun r = cli("mean --sep auto -a " + quoted(f));
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, " 1\n");
 }
 
 // The default reader is the application's; what it reads as 0 or joins gets

@@ -107,8 +107,6 @@ TEST(Progress, AStoppedReplacementLeavesTheStoreAsItWas) {
         EXPECT_THROW(s.replace(2999, 2999), CommandCancelled);
     }
     EXPECT_EQ(r.seconds.size(), 1u);
-    EXPECT_GT(r.fractions.front(), 0);
-    EXPECT_LT(r.fractions.front(), 1);
     EXPECT_EQ(s.xMax(), 9);
     EXPECT_EQ(s.yMax(), 4);
     EXPECT_EQ(s(9, 4), 7);

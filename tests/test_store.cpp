@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "core/store.h"
 #include "core/workspace.h"
@@ -53,4 +56,49 @@ TEST(Workspace, StartUpValues) {
     EXPECT_EQ(ws.eps, 0);
     EXPECT_TRUE(ws.memText.empty());
     EXPECT_FALSE(ws.vecX.allocated());
+}
+
+namespace {
+// Resident memory of this process in bytes.
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+}  // namespace
+
+TEST(Store, ALargeStoreCostsMemoryOnlyWhereItIsUsed) {
+    // 256 MiB of cells: the zeros come from the allocator's fresh pages, not
+    // from writing every cell, so making the store touches (almost) nothing.
+    Store s("MatT");
+    const long long before = residentBytes();
+    s.replace(4095, 8191);
+    const long long grown = residentBytes() - before;
+    EXPECT_LT(grown, 32LL << 20) << grown;
+    for (long long r : {0LL, 4096LL, 8191LL}) EXPECT_EQ(s(4095, r), 0);
+    s(17, 5000) = 2.5;
+    EXPECT_EQ(s.row(5000)[17], 2.5);
+}
+
+TEST(Store, CopiesAreDeepAndMovesLeaveAnEmptyStore) {
+    Store s("MatT");
+    s.replace(2, 3);
+    s(2, 3) = 4;
+    Store copy = s;
+    copy(2, 3) = 5;
+    EXPECT_EQ(s(2, 3), 4);
+    EXPECT_EQ(copy.name(), "MatT");
+    Store moved = std::move(s);
+    EXPECT_EQ(moved(2, 3), 4);
+    EXPECT_FALSE(s.allocated());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    EXPECT_THROW(s(0, 0), StoreRangeError);
+    Workspace a, b;
+    a.startUp("/x", 3);
+    a.MatB(1, 1) = 9;
+    b = a;
+    EXPECT_EQ(b.MatB(1, 1), 9);
+    EXPECT_EQ(b.MatB.xMax(), 3);
 }

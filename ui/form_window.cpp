@@ -53,6 +53,25 @@ private:
     std::function<void()> onFocus_;
 };
 
+// Runs a handler once, when a widget is first shown (before it is painted).
+class FirstShowFilter : public QObject {
+public:
+    FirstShowFilter(QObject* parent, std::function<void()> onShow) : QObject(parent), onShow_(std::move(onShow)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && onShow_) {
+            std::function<void()> run = std::move(onShow_);
+            onShow_ = nullptr;
+            run();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onShow_;
+};
+
 // Standard shortcuts of menu items, shown in the menus.
 struct MenuShortcut {
     const char* item;
@@ -297,7 +316,14 @@ void FormWindow::build() {
             case Kind::Image: {
                 auto* l = new ClickLabel(client_);
                 const int side = twipsToPixels(std::min(c.width, c.height)) - 4;
-                l->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(side, side));
+                // The style's arrow loads the icon and image plugins: a picture
+                // hidden at first (the power's arrow) gets it when first shown,
+                // so that it costs the window's first paint nothing.
+                auto draw = [l, side] { l->setPixmap(l->style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(side, side)); };
+                if (c.visible)
+                    draw();
+                else
+                    l->installEventFilter(new FirstShowFilter(l, draw));
                 l->setAlignment(Qt::AlignCenter);
                 l->setCursor(Qt::PointingHandCursor);
                 widget = l;
