@@ -454,6 +454,7 @@ TEST_F(EnglishTest, TheStatusLineIsInTheLanguageOfTheWindows) {
     const QString line = widget<QLabel>("frmMain", "statusLine")->text();
     EXPECT_EQ(line.toStdString(), "A: 1" + en(velmora::msg::kStatusRows) + "2" + en(velmora::msg::kStatusCols));
     velmora::setUiLanguage(Language::Japanese);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);  // windows retranslate on posted events
     EXPECT_EQ(widget<QLabel>("frmMain", "statusLine")->text().toStdString(),
               std::string("A: 1") + velmora::msg::kStatusRows + "2" + velmora::msg::kStatusCols);
 }
