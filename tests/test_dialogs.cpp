@@ -17,6 +17,7 @@
 #include "dialogs/dialogs.h"
 #include "fixture.h"
 #include "report/steps.h"
+#include "tests/japanese_text.h"
 
 using namespace velmora;
 using velmora::testing::Desktop;
@@ -77,23 +78,6 @@ std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-// Whether a UTF-8 text holds a Japanese character: kana, kanji, the CJK
-// punctuation or a full-width form.
-bool hasJapanese(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = c;
-        int len = 1;
-        if (c >= 0xF0) cp = c & 0x07, len = 4;
-        else if (c >= 0xE0) cp = c & 0x0F, len = 3;
-        else if (c >= 0xC0) cp = c & 0x1F, len = 2;
-        for (int k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
-        i += static_cast<std::size_t>(len);
-    }
-    return false;
 }
 
 // The text of the first <pre> block that begins with head, as the browser reads it.
@@ -411,9 +395,9 @@ TEST(HelpDocument, EnglishEditionHasNoJapaneseOutsideMarkedWords) {
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
         ++number;
-        EXPECT_FALSE(hasJapanese(line)) << "line " << number << ": " << line;
+        EXPECT_EQ(velmora::testing::firstJapanese(line), 0u) << "line " << number << ": " << line;
     }
-    EXPECT_TRUE(hasJapanese(helpDocument(Language::Japanese)));
+    EXPECT_NE(velmora::testing::firstJapanese(helpDocument(Language::Japanese)), 0u);
 }
 
 // The worked example of the step list in each edition is what the step list

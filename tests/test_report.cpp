@@ -18,6 +18,7 @@
 #include "report/fraction.h"
 #include "report/render.h"
 #include "report/steps.h"
+#include "tests/japanese_text.h"
 
 using namespace velmora;
 using namespace velmora::report;
@@ -405,37 +406,6 @@ TEST(Steps, EngineRecordLimit) {
     EXPECT_EQ(matText(ws.MatA, 0, 9, 0, 19), small);
 }
 
-namespace {
-
-// Whether a UTF-8 text holds a Japanese character: kana, kanji, the CJK
-// punctuation or a full-width form.
-bool hasJapanese(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = c;
-        int len = 1;
-        if (c >= 0xF0) cp = c & 0x07, len = 4;
-        else if (c >= 0xE0) cp = c & 0x0F, len = 3;
-        else if (c >= 0xC0) cp = c & 0x1F, len = 2;
-        for (int k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
-        i += static_cast<std::size_t>(len);
-    }
-    return false;
-}
-
-// The text without the catalogue messages that still fall back to Japanese
-// (an entry whose English text is not written yet).
-std::string withoutUntranslated(std::string text) {
-    for (const msg::Entry& e : msg::kCatalogue) {
-        if (*e.english) continue;
-        for (auto at = text.find(e.text); at != std::string::npos; at = text.find(e.text)) text.erase(at, std::strlen(e.text));
-    }
-    return text;
-}
-
-}  // namespace
-
 // The step lists in English: the same operations, numbers and matrices as the
 // Japanese lists, in English words; the messages they quote as the catalogue
 // gives them in English. Japanese stays the default.
@@ -525,8 +495,8 @@ TEST(Steps, EnglishLists) {
     for (const char* a : texts)
         for (StepsCommand c : {StepsCommand::Gauss, StepsCommand::Inverse, StepsCommand::Axb}) {
             const std::string en = stepsText(recordSteps(c, a, "1\r\n2"), Language::English);
-            EXPECT_FALSE(hasJapanese(withoutUntranslated(en))) << en;
-            EXPECT_TRUE(hasJapanese(stepsText(recordSteps(c, a, "1\r\n2"))));
+            EXPECT_EQ(velmora::testing::firstJapanese(en), 0u) << en;
+            EXPECT_NE(velmora::testing::firstJapanese(stepsText(recordSteps(c, a, "1\r\n2"))), 0u);
         }
-    EXPECT_FALSE(hasJapanese(withoutUntranslated(stepsText(wide, Language::English))));
+    EXPECT_EQ(velmora::testing::firstJapanese(stepsText(wide, Language::English)), 0u);
 }
