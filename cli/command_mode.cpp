@@ -805,6 +805,23 @@ bool japaneseLocale() {
     return false;
 }
 
+namespace {
+
+// The commands of --help: each with its aliases, and under it its summary
+// when there is one.
+void listCommands(std::ostream& h, const Registry& registry,
+                  const std::function<std::string_view(const Entry&)>& summary) {
+    for (const auto& e : registry.entries()) {
+        if (e.aliases.empty()) continue;
+        std::string names = e.control.substr(e.control.find('.') + 1);
+        for (const auto& a : e.aliases) names += ", " + a;
+        h << "  " << names << "\n";
+        if (const std::string_view text = summary(e); !text.empty()) h << "      " << text << "\n";
+    }
+}
+
+}  // namespace
+
 std::string helpText(const Registry& registry, const std::string& program, bool englishSummaries) {
     std::ostringstream h;
     const std::string& P = program;
@@ -857,15 +874,10 @@ std::string helpText(const Registry& registry, const std::string& program, bool 
       << "  決めた形式を標準エラー出力に書きます。見出しの最初のセルが空の (pandas の to_csv、R の\n"
       << "  write.csv) ときは、1 列目を行の名前として読み飛ばします。先頭の BOM は読み飛ばします。\n\n"
       << "コマンド (コントロール名か別名。大文字と小文字は区別しません):\n";
-    for (const auto& e : registry.entries()) {
-        if (e.aliases.empty()) continue;
-        std::string names = e.control.substr(e.control.find('.') + 1);
-        for (const auto& a : e.aliases) names += ", " + a;
-        h << "  " << names << "\n";
+    listCommands(h, registry, [&](const Entry& e) {
         const std::string_view english = englishSummaries ? englishSummary(e.control) : std::string_view{};
-        if (!english.empty()) h << "      " << english << "\n";
-        else if (!e.summary.empty()) h << "      " << e.summary << "\n";
-    }
+        return english.empty() ? std::string_view(e.summary) : english;
+    });
     h << "\n例:\n"
       << "  " << P << " inv -a a.mat\n"
       << "  " << P << " eig -a a.mat | " << P << " eigvec -a a.mat -b -\n"
@@ -943,14 +955,7 @@ std::string englishHelpText(const Registry& registry, const std::string& program
       << "  is empty (pandas' to_csv, R's write.csv), the first column is skipped as row names. A byte order\n"
       << "  mark at the start is skipped.\n\n"
       << "Commands (control name or alias; case does not matter):\n";
-    for (const auto& e : registry.entries()) {
-        if (e.aliases.empty()) continue;
-        std::string names = e.control.substr(e.control.find('.') + 1);
-        for (const auto& a : e.aliases) names += ", " + a;
-        h << "  " << names << "\n";
-        const std::string_view english = englishSummary(e.control);
-        if (!english.empty()) h << "      " << english << "\n";
-    }
+    listCommands(h, registry, [](const Entry& e) { return englishSummary(e.control); });
     h << "\nExamples:\n"
       << "  " << P << " inv -a a.mat\n"
       << "  " << P << " eig -a a.mat | " << P << " eigvec -a a.mat -b -\n"
