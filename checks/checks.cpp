@@ -15,9 +15,6 @@
 
 #include "core/progress.h"
 
-// OpenBLAS's own control of its threads.
-extern "C" void openblas_set_num_threads(int);
-
 namespace velmora::checks {
 
 namespace {

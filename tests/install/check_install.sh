@@ -37,6 +37,15 @@ check "velmora without a display: exit 2" test "$rc" = 2
 check "velmora without a display: one line" test "$(printf '%s\n' "$out" | wc -l)" = 1
 printf '2\t0\r\n0\t4\r\n' > "$tmp/a.mat"
 check "installed velmora-cli computes" test "$("$p/bin/velmora-cli" inverse -a "$tmp/a.mat" | tr -d '\r\n')" = " .5	 0 0	 .25"
+# LAPACK and OpenBLAS are opened on the first check, not loaded at start.
+for f in bin/velmora bin/velmora-cli; do
+  check "$f does not load LAPACK or OpenBLAS at start" \
+    test -z "$(objdump -p "$p/$f" | awk '$1 == "NEEDED" && $2 ~ /lapack|blas|gfortran/')"
+done
+# Elimination without row exchanges fails here: the check (LAPACK) must see it.
+printf '1E-9\t1\r\n1\t1\r\n' > "$tmp/pivot.mat"
+check "installed velmora-cli checks its result against LAPACK" \
+  grep -q '"kind": "note"' <("$p/bin/velmora-cli" inverse -a "$tmp/pivot.mat" --format json 2>/dev/null)
 printf '1\t3\t2\r\n' > "$tmp/v.mat"
 check "installed velmora-cli draws a PNG through its helper" \
   "$p/bin/velmora-cli" graph -a "$tmp/v.mat" --image "$tmp/v.png"
