@@ -9,7 +9,7 @@
 #include "core/program.h"
 #include "ui/first_paint.h"
 #include "ui/form_window.h"
-#include "ui/help_window.h"
+#include "ui/help_install.h"
 #include "ui/placement.h"
 #include "ui/qt_desk.h"
 #include "ui/translation.h"

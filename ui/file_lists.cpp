@@ -123,34 +123,3 @@ void FileList::mousePressEvent(QMouseEvent* event) {
 }
 
 }  // namespace velmora
-
-// The QtDesk side of the lists: the widgets of loaded forms.
-#include "ui/qt_desk.h"
-
-namespace velmora {
-
-std::string QtDesk::listPath(const std::string& name) const {
-    QObject* o = control(name);
-    if (auto* d = qobject_cast<DirList*>(o)) return d->path();
-    if (auto* f = qobject_cast<FileList*>(o)) return f->path();
-    return {};
-}
-
-void QtDesk::setListPath(const std::string& name, const std::string& path) {
-    QObject* o = control(name);
-    if (auto* d = qobject_cast<DirList*>(o))
-        d->setPath(path);
-    else if (auto* f = qobject_cast<FileList*>(o))
-        f->setPath(path);
-}
-
-std::string QtDesk::listSelection(const std::string& name) const {
-    auto* f = qobject_cast<FileList*>(control(name));
-    return f ? f->selectedName() : std::string();
-}
-
-void QtDesk::setListSelection(const std::string& name, const std::string& item) {
-    if (auto* f = qobject_cast<FileList*>(control(name))) f->selectName(item);
-}
-
-}  // namespace velmora

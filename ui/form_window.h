@@ -9,13 +9,13 @@
 #include <string>
 
 #include "core/layout.h"
+#include "core/registry.h"
+#include "ui/form_host.h"
 
 class QMenu;
 class QMenuBar;
 
 namespace velmora {
-
-class Program;
 
 // A label or picture that reports clicks.
 class ClickLabel : public QLabel {
@@ -32,7 +32,8 @@ protected:
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(const FormDef& def, Program* program);
+    // The host is the desk that makes the window and outlives it.
+    FormWindow(const FormDef& def, FormHost& host);
 
     const FormDef& def() const { return def_; }
     Program* program() const { return program_; }
@@ -72,13 +73,14 @@ private:
     // Shortcuts, buddies, accessible names and the Escape key.
     void describe();
     void wire(const ControlDef& c, QObject* object);
-    void dispatch(const std::string& control, int event, int key = 0);
+    void dispatch(const std::string& control, Event event, int key = 0);
     void dropFiles(const QStringList& paths);
     // Places the controls of a growable window for the size of its client area.
     void relayout();
 
     const FormDef& def_;
-    Program* program_;
+    FormHost& host_;
+    Program* program_;  // the host's, when the window was made
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QLabel* statusLine_ = nullptr;

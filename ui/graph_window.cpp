@@ -16,7 +16,7 @@
 #include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"
-#include "ui/qt_desk.h"
+#include "ui/widget_support.h"
 
 namespace velmora {
 

@@ -12,10 +12,9 @@
 #include <memory>
 
 #include "ui/command_button.h"
-#include "ui/form_window.h"
 #include "ui/placement.h"
-#include "ui/qt_desk.h"
 #include "ui/report_window.h"
+#include "ui/widget_support.h"
 
 // The help document is a resource of this static library; register it explicitly.
 static void initHelpResource() { Q_INIT_RESOURCE(help); }
@@ -27,32 +26,6 @@ const char* const kHelpIndexUrl = "qrc:/help/index.html";
 const char* helpIndexUrl(Language language) {
     return language == Language::English ? "qrc:/help/index.en.html" : kHelpIndexUrl;
 }
-
-namespace {
-
-// F1 in a window of the program opens the help.
-class HelpKey : public QObject {
-public:
-    HelpKey(QObject* owner, QtDesk& desk) : QObject(owner), desk_(desk) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (w && qobject_cast<FormWindow*>(w->window())) {
-                desk_.showHelp();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QtDesk& desk_;
-};
-
-}  // namespace
 
 HelpWindow::HelpWindow(QWidget* owner, Language language)
     : QWidget(owner, Qt::Window), language_(language) {
@@ -160,20 +133,6 @@ void HelpWindow::showIndex() {
     activateWindow();
 }
 
-void installHelp(QtDesk& desk, Language language) {
-    installHelp(desk, [language] { return language; });
-}
-
-void installHelp(QtDesk& desk, std::function<Language()> currentLanguage) {
-    initHelpResource();
-    auto window = std::make_shared<QPointer<HelpWindow>>();
-    desk.setHelpOpener([&desk, window, currentLanguage = std::move(currentLanguage)] {
-        const Language language = currentLanguage ? currentLanguage() : Language::Japanese;
-        if (!*window) *window = new HelpWindow(desk.window("frmMain"), language);
-        (*window)->setLanguage(language);
-        (*window)->showIndex();
-    });
-    if (FormWindow* main = desk.window("frmMain")) qApp->installEventFilter(new HelpKey(main, desk));
-}
+void registerHelpDocuments() { initHelpResource(); }
 
 }  // namespace velmora

@@ -12,8 +12,6 @@ class QTextBrowser;
 
 namespace velmora {
 
-class QtDesk;
-
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -43,12 +41,7 @@ extern const char* const kHelpIndexUrl;
 // The address of the index page of the help document in a language.
 const char* helpIndexUrl(Language language);
 
-// Makes desk.showHelp() open the help window (one window, belonging to the
-// main window) and F1 in any window of the program do the same. Call it after
-// the main window has been loaded. The help is in the given language; the
-// second form asks for the language each time the help is opened, so a
-// language chosen while the program runs is the help's language too.
-void installHelp(QtDesk& desk, Language language = Language::Japanese);
-void installHelp(QtDesk& desk, std::function<Language()> currentLanguage);
+// Registers the help documents built into the program (qrc:/help/...).
+void registerHelpDocuments();
 
 }  // namespace velmora

@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ui/qt_desk.h"
-#include "ui/report_menu.h"
+#include "ui/widget_support.h"
 
 namespace velmora {
 
@@ -343,7 +342,7 @@ void MatrixTextEdit::dropEvent(QDropEvent* e) {
 
 void MatrixTextEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu(event->pos());
-    addReportItems(menu, this);
+    if (menuItems_) menuItems_(menu);
     menu->exec(event->globalPos());
     delete menu;
 }

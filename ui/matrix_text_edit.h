@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+class QMenu;
+
 namespace velmora {
 
 // The ASCII form of the full-width characters a number is made of (digits,
@@ -54,6 +56,8 @@ public:
 
     // What a drop of local files does (their paths); without it such a drop is refused.
     void setFileDropHandler(std::function<void(const QStringList&)> handler) { fileDrop_ = std::move(handler); }
+    // Adds the window's own items to the right-click menu before it opens.
+    void setMenuItems(std::function<void(QMenu*)> add) { menuItems_ = std::move(add); }
 
     // Too long a line or too many lines to lay out quickly.
     static bool tooLargeToShow(std::string_view text);
@@ -85,6 +89,7 @@ private:
     void replaceShown(const std::function<void()>& replace);
 
     std::function<void(const QStringList&)> fileDrop_;
+    std::function<void(QMenu*)> menuItems_;
     mutable std::string text_;  // the text with CR LF line ends, or the held text
     mutable bool stale_ = false;  // the widget was edited after text_ was made
     bool held_ = false;

@@ -12,11 +12,8 @@ namespace velmora {
 namespace {
 
 constexpr int kSteps = 1000;        // resolution of the bar
-bool pumping = false;
 
 }  // namespace
-
-bool progressPumping() { return pumping; }
 
 std::string commandName(const std::string& control) {
     std::string name = control;
@@ -58,9 +55,10 @@ void QtProgress::progress(double seconds, double fraction) {
     // From here on events are handled (a modal dialog's setValue handles them
     // too); no widget event may start another command meanwhile.
     struct Pumping {
-        Pumping() { pumping = true; }
-        ~Pumping() { pumping = false; }
-    } guard;
+        explicit Pumping(bool& on) : on_(on) { on_ = true; }
+        ~Pumping() { on_ = false; }
+        bool& on_;
+    } guard(pumping_);
     if (!dialog_ && !noDialog_ && seconds >= showAfter_) {
         auto* d = new QProgressDialog;
         d->setWindowTitle(QString::fromUtf8(msg::kTitle));

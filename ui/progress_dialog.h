@@ -30,17 +30,18 @@ public:
     // The dialog while it is shown (tests press its button).
     QProgressDialog* dialog() const { return dialog_; }
 
+    // Whether the watched command is letting the windows handle their events:
+    // widget events must not start another command then.
+    bool pumping() const { return pumping_; }
+
 private:
     QPointer<QProgressDialog> dialog_;
     std::string name_;
     bool cancelled_ = false;
     bool noDialog_ = false;
     double showAfter_ = 0.5;
+    bool pumping_ = false;
 };
-
-// Whether a watched command is letting the windows handle their events:
-// widget events must not start another command then.
-bool progressPumping();
 
 // The name a control's command is shown with: its caption (in the language of
 // the windows) without the access key; the button of a box that runs a command on Enter.

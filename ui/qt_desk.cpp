@@ -5,8 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
-#include <QFontDatabase>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,15 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QSpacerItem>
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 
 #include "core/program.h"
+#include "ui/file_lists.h"
 #include "ui/form_window.h"
 #include "ui/graph_window.h"
 #include "ui/help_window.h"
@@ -33,66 +28,6 @@
 #include "ui/translation.h"
 
 namespace velmora {
-
-int twipsToPixels(double twips, double dpi) {
-    const double pixels = std::round(twips * dpi / 1440.0);
-    if (std::isnan(pixels)) return 0;
-    return static_cast<int>(std::clamp(pixels, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
-}
-
-int twipsToPixels(double twips) {
-    double dpi = 96;
-    if (QScreen* s = QGuiApplication::primaryScreen()) dpi = s->logicalDotsPerInch();
-    return twipsToPixels(twips, dpi);
-}
-
-QFont gothicFont(double pointSize) {
-    QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                   QStringLiteral("Noto Sans JP")});
-    f.setPointSizeF(pointSize);
-    f.setBold(true);
-    return f;
-}
-
-QString toWidgetText(std::string_view text) {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (text.find('\r') == std::string_view::npos) return s;
-    // CR LF and a lone CR become LF, in place.
-    QChar* d = s.data();
-    const qsizetype n = s.size();
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == u'\r') {
-            d[out++] = u'\n';
-            if (i + 1 < n && d[i + 1] == u'\n') ++i;
-        } else {
-            d[out++] = d[i];
-        }
-    }
-    s.truncate(out);
-    return s;
-}
-
-std::string fromWidgetText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    const char* p = utf8.constData();
-    const char* const end = p + utf8.size();
-    std::string out;
-    out.reserve(static_cast<std::size_t>(utf8.size() + text.count(u'\n')));
-    while (p != end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (!lf) {
-            out.append(p, end);
-            break;
-        }
-        out.append(p, lf);
-        out += "\r\n";
-        p = lf + 1;
-    }
-    return out;
-}
 
 namespace {
 
@@ -134,38 +69,6 @@ QAccessibleInterface* windowRoles(const QString&, QObject* object) {
 }
 
 }  // namespace
-
-QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon) {
-    // The icon asked for; a note (a result was shown, and the note qualifies
-    // it) has the information icon.
-    const QMessageBox::Icon shown = icon == Icon::Exclamation                 ? QMessageBox::Warning
-                                    : msg::kindOf(text) == msg::Kind::Note ? QMessageBox::Information
-                                                                           : QMessageBox::NoIcon;
-    // The catalogue's texts in the language of the windows; the kind above is the Japanese text's.
-    auto* box = new QMessageBox(shown, localized(title), localized(text), QMessageBox::Ok, parent);
-    box->setObjectName("messageBox");
-    // A box is as wide as its text, which can be narrower than its title ("ファイルエラー"
-    // under "ファイル読み込み"): room for the whole title beside the window's own buttons.
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int titleWidth = metrics.horizontalAdvance(box->windowTitle()) * 5 / 4 + 140;
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
-                      1, grid->columnCount());
-    return box;
-}
-
-QMessageBox* makeQuestionBox(QWidget* parent, const std::string& question, const std::string& title) {
-    auto* box = new QMessageBox(QMessageBox::Question, localized(title), localized(question), QMessageBox::NoButton,
-                                parent);
-    box->setObjectName("questionBox");
-    QPushButton* yes = box->addButton(QCoreApplication::translate("velmora::QtDesk", "はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box->addButton(QCoreApplication::translate("velmora::QtDesk", "いいえ(&N)"), QMessageBox::NoRole);
-    yes->setObjectName("yes");
-    no->setObjectName("no");
-    box->setDefaultButton(no);
-    box->setEscapeButton(no);
-    return box;
-}
 
 bool QtDesk::ask(const std::string& question, const std::string& title) {
     QWidget* parent = QApplication::activeWindow();
@@ -220,7 +123,7 @@ void QtDesk::createForm(const std::string& form) {
     // Every window is a top-level window of its own, with no owner: a window
     // manager keeps an owned (transient) window above its owner, and then the
     // C window or the graph would hide the main window for good.
-    auto* w = new FormWindow(*def, program_);
+    auto* w = new FormWindow(*def, *this);
     windows_[form] = w;
     if (form == "frmMain") qApp->installEventFilter(new RaiseOnClick(w));
     if (form != "frmMain" && (def->left != 0 || def->top != 0))
@@ -411,6 +314,31 @@ void QtDesk::quit() {
         }
     windows_.clear();
     QCoreApplication::quit();
+}
+
+// The folder and file lists of loaded forms.
+std::string QtDesk::listPath(const std::string& name) const {
+    QObject* o = control(name);
+    if (auto* d = qobject_cast<DirList*>(o)) return d->path();
+    if (auto* f = qobject_cast<FileList*>(o)) return f->path();
+    return {};
+}
+
+void QtDesk::setListPath(const std::string& name, const std::string& path) {
+    QObject* o = control(name);
+    if (auto* d = qobject_cast<DirList*>(o))
+        d->setPath(path);
+    else if (auto* f = qobject_cast<FileList*>(o))
+        f->setPath(path);
+}
+
+std::string QtDesk::listSelection(const std::string& name) const {
+    auto* f = qobject_cast<FileList*>(control(name));
+    return f ? f->selectedName() : std::string();
+}
+
+void QtDesk::setListSelection(const std::string& name, const std::string& item) {
+    if (auto* f = qobject_cast<FileList*>(control(name))) f->selectName(item);
 }
 
 GraphView* QtDesk::graphView() { return qobject_cast<GraphSurface*>(control("frmGraph.picGraph")); }

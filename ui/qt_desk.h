@@ -11,49 +11,27 @@
 #include "core/driver_desk.h"
 #include "core/language.h"
 #include "core/layout.h"
+#include "ui/form_host.h"
+#include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
+#include "ui/widget_support.h"
 
 class QAction;
-class QMessageBox;
 
 namespace velmora {
 
 class Program;
 
-// Shows a message box. The desktop shows a modal QMessageBox; tests replace it.
-using MessagePresenter = std::function<void(QWidget* parent, const std::string& text, const std::string& title, Icon icon)>;
-
-// The program's message box: modal when run, one OK button, wide enough for its
-// title. The text and title are the catalogue's Japanese, shown in the language of the windows.
-QMessageBox* makeMessageBox(QWidget* parent, const std::string& text, const std::string& title, Icon icon);
-
-// Pixels for a length in twips at a resolution in dots per inch, rounded to the
-// nearest whole pixel, halves away from zero: a negative length is the mirror
-// image of the positive one. Beyond the range of int, the nearest int.
-int twipsToPixels(double twips, double dpi);
-// Pixels for a length in twips at the screen's logical resolution.
-int twipsToPixels(double twips);
-// The bold Japanese Gothic face at a point size.
-QFont gothicFont(double pointSize);
-// Text conversions at the widget edge: the core keeps CR LF line ends.
-QString toWidgetText(std::string_view text);
-std::string fromWidgetText(const QString& text);
-
-// Asks a question with はい and いいえ (Yes and No in English); true for はい. Tests replace it.
-using QuestionPresenter = std::function<bool(QWidget* parent, const std::string& question, const std::string& title)>;
-
-// The program's question box: はい and いいえ, いいえ the default and the Escape key.
-QMessageBox* makeQuestionBox(QWidget* parent, const std::string& question, const std::string& title);
-
 class FormWindow;
 
-class QtDesk : public DriverDesk {
+class QtDesk : public DriverDesk, public FormHost {
 public:
     QtDesk();
     ~QtDesk() override;
 
     // The program whose handlers the widgets run; set before the first form is created.
     void attach(Program* program) { program_ = program; }
+    Program* program() const override { return program_; }
     void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
     void setQuestionPresenter(QuestionPresenter presenter) { questionPresenter_ = std::move(presenter); }
     bool ask(const std::string& question, const std::string& title) override;
@@ -82,7 +60,8 @@ public:
     std::string focus() const override;
 
     // While on, a message box with the same text as the last one shown is not shown again.
-    void holdRepeatedMessage(bool on) { holdRepeated_ = on; }
+    void holdRepeatedMessage(bool on) override { holdRepeated_ = on; }
+    bool commandRunning() const override { return progress_.pumping(); }
 
     void beginCommand() override;
     void endCommand() override;
@@ -94,7 +73,7 @@ public:
     void quit() override;
     void showHelp() override;
     GraphView* graphView() override;
-    // Folder and file lists (ui/file_lists.cpp).
+    // Folder and file lists.
     std::string listPath(const std::string& control) const override;
     void setListPath(const std::string& control, const std::string& path) override;
     std::string listSelection(const std::string& control) const override;

@@ -12,9 +12,7 @@
 #include "core/program.h"
 #include "report/render.h"
 #include "report/steps.h"
-#include "ui/form_window.h"
 #include "ui/matrix_text_edit.h"
-#include "ui/qt_desk.h"
 #include "ui/report_window.h"
 #include "ui/translation.h"
 
@@ -22,29 +20,19 @@ namespace velmora {
 
 namespace {
 
-Program* programOf(QWidget* w) {
-    auto* f = qobject_cast<FormWindow*>(w->window());
-    return f ? f->program() : nullptr;
-}
-
 // 'A', 'B' or 'C' from the area's control name.
 char areaLetter(const MatrixTextEdit* area) {
     const QString n = area->objectName();
     return n.size() == 5 && n.startsWith("rtxt") ? n.at(4).toLatin1() : '?';
 }
 
-void showMessage(MatrixTextEdit* area, const std::string& text) {
-    if (Program* p = programOf(area)) p->message(text);
-}
-
-void copyAs(MatrixTextEdit* area, const char* fmt) {
-    Program* p = programOf(area);
+void copyAs(MatrixTextEdit* area, Program* p, const char* fmt) {
     const bool complex = p && report::writesComplexList(p->lastCommand, areaLetter(area));
     try {
         const std::string text = report::renderAs(fmt, area->fullText(), complex);
         QApplication::clipboard()->setText(QString::fromStdString(text));
     } catch (const CommandError& e) {
-        showMessage(area, e.what());
+        if (p) p->message(e.what());
     }
 }
 
@@ -62,11 +50,9 @@ void showFractions(MatrixTextEdit* area) {
                        QString::fromStdString(text));
 }
 
-void showSteps(MatrixTextEdit* area, report::StepsCommand command) {
-    Program* p = programOf(area);
-    if (!p) return;
+void showSteps(MatrixTextEdit* area, Program& p, report::StepsCommand command) {
     const report::Steps s =
-        report::recordSteps(command, p->textA(), p->textB(), report::capacitiesOf(p->ws));
+        report::recordSteps(command, p.textA(), p.textB(), report::capacitiesOf(p.ws));
     std::string text = report::stepsText(s, uiLanguage());
     if (!s.record.tooLarge && s.result != area->fullText())
         text = msg::localize(msg::kStepsChanged, uiLanguage()) + "\n\n" + text;
@@ -106,7 +92,7 @@ QAction* addItem(QMenu* menu, const char* caption, const char* name) {
 
 }  // namespace
 
-void addReportItems(QMenu* menu, MatrixTextEdit* area) {
+void addReportItems(QMenu* menu, MatrixTextEdit* area, Program* p) {
     const char letter = areaLetter(area);
     if (letter != 'A' && letter != 'B' && letter != 'C') return;
     QPointer<MatrixTextEdit> guard(area);
@@ -114,15 +100,14 @@ void addReportItems(QMenu* menu, MatrixTextEdit* area) {
     QObject::connect(addItem(menu, msg::kMenuFractions, "mnuReportFraction"), &QAction::triggered, area,
                      [guard] { if (guard) showFractions(guard); });
     QObject::connect(addItem(menu, msg::kMenuCopyLatex, "mnuCopyLatex"), &QAction::triggered, area,
-                     [guard] { if (guard) copyAs(guard, "latex"); });
+                     [guard, p] { if (guard) copyAs(guard, p, "latex"); });
     QObject::connect(addItem(menu, msg::kMenuCopyMarkdown, "mnuCopyMarkdown"), &QAction::triggered, area,
-                     [guard] { if (guard) copyAs(guard, "markdown"); });
+                     [guard, p] { if (guard) copyAs(guard, p, "markdown"); });
     QObject::connect(addItem(menu, msg::kMenuCopyCsv, "mnuCopyCsv"), &QAction::triggered, area,
-                     [guard] { if (guard) copyAs(guard, "csv"); });
+                     [guard, p] { if (guard) copyAs(guard, p, "csv"); });
     if (letter == 'A') return;
 
     // The steps of the last elimination command that writes this area.
-    Program* p = programOf(area);
     std::optional<report::StepsCommand> command;
     if (p) {
         const auto c = report::stepsCommand(p->lastCommand);
@@ -131,7 +116,7 @@ void addReportItems(QMenu* menu, MatrixTextEdit* area) {
     QAction* steps = addItem(menu, msg::kMenuSteps, "mnuReportSteps");
     steps->setEnabled(command.has_value());
     if (command)
-        QObject::connect(steps, &QAction::triggered, area, [guard, c = *command] { if (guard) showSteps(guard, c); });
+        QObject::connect(steps, &QAction::triggered, area, [guard, p, c = *command] { if (guard) showSteps(guard, *p, c); });
 }
 
 }  // namespace velmora

@@ -8,10 +8,12 @@ class QMenu;
 namespace velmora {
 
 class MatrixTextEdit;
+class Program;
 
 // Appends the items to a menu made by createStandardContextMenu() for area
-// (rtxtA, rtxtB or rtxtC). Action objectNames: mnuReportFraction,
-// mnuCopyLatex, mnuCopyMarkdown, mnuCopyCsv, mnuReportSteps.
-void addReportItems(QMenu* menu, MatrixTextEdit* area);
+// (rtxtA, rtxtB or rtxtC) of a window of program (nullptr: no window's).
+// Action objectNames: mnuReportFraction, mnuCopyLatex, mnuCopyMarkdown,
+// mnuCopyCsv, mnuReportSteps.
+void addReportItems(QMenu* menu, MatrixTextEdit* area, Program* program);
 
 }  // namespace velmora

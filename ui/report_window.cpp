@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "ui/placement.h"
-#include "ui/qt_desk.h"
+#include "ui/widget_support.h"
 
 namespace velmora {
 

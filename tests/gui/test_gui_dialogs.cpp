@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "gui_fixture.h"
+#include "ui/help_install.h"
 #include "ui/help_window.h"
 
 using velmora::HelpWindow;

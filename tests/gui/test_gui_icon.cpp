@@ -11,6 +11,7 @@
 #include "core/layout.h"
 #include "core/version.h"
 #include "gui_fixture.h"
+#include "ui/help_install.h"
 #include "ui/help_window.h"
 
 using velmora::testing::GuiTest;

@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "gui_fixture.h"
 #include "ui/graph_window.h"
+#include "ui/help_install.h"
 #include "ui/help_window.h"
 #include "ui/placement.h"
 #include "ui/report_window.h"

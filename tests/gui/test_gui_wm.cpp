@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "gui_fixture.h"
-#include "ui/help_window.h"
+#include "ui/help_install.h"
 #include "ui/placement.h"
 
 using velmora::testing::GuiTest;
