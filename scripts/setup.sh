@@ -10,7 +10,7 @@ run=(g++ cmake make ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libqt6sv
      nlohmann-json3-dev libcli11-dev liblapacke-dev libopenblas-dev
      fonts-noto-cjk qt6-translations-l10n libxcb1-dev qt6-l10n-tools qt6-tools-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev xvfb xauth acl attr openbox
-      desktop-file-utils appstream man-db)
+      desktop-file-utils appstream man-db python3)
 bench=(python3-numpy python3-threadpoolctl)
 # dpkg-buildpackage with debhelper (no fakeroot: the build needs no root), the
 # packages that the tests of the package build need, and lintian for checking.

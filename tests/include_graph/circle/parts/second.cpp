@@ -1,0 +1,2 @@
+// The other half of the planted circle (see first.h).
+#include "parts/first.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The header of the other half of the planted circle (see first.h).
