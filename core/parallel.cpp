@@ -28,8 +28,9 @@ public:
         for (std::thread& t : workers_) t.join();
     }
 
-    // Runs the job on the calling thread and helpers-1 workers; false when
-    // another caller's job is running.
+    // Runs the job on the calling thread and helpers workers (helpers + 1
+    // threads in all; forEach asks for threads() - 1 helpers), starting the
+    // workers not yet there; false when another caller's job is running.
     bool run(int count, int helpers, const std::function<void(int)>& body) {
         std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) return false;

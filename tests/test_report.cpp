@@ -116,6 +116,32 @@ TEST(Render, ComplexListInLatex) {
     EXPECT_EQ(renderAs("latex", "1\t2\t3", true), "\\begin{bmatrix}\n1 & 2 & 3\n\\end{bmatrix}\n");
 }
 
+// Every character LaTeX gives a meaning to, in a text cell, comes out as
+// itself: a bare & would start a new column, a bare % end the line.
+TEST(Render, LatexEscapesEachSpecialCharacter) {
+    struct Case {
+        const char* cell;
+        const char* latex;
+    };
+    const Case cases[] = {
+        {"a&b", "\\text{a\\&b}"},
+        {"50%", "\\text{50\\%}"},
+        {"$x", "\\text{\\$x}"},
+        {"#1", "\\text{\\#1}"},
+        {"x_1", "\\text{x\\_1}"},
+        {"{y}", "\\text{\\{y\\}}"},
+        {"a~b", "\\text{a\\textasciitilde{}b}"},
+        {"a^b", "\\text{a\\textasciicircum{}b}"},
+        {"a\\b", "\\text{a\\textbackslash{}b}"},
+        {"&&", "\\text{\\&\\&}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(renderAs("latex", std::string("1\t") + c.cell + "\r\n"),
+                  std::string("\\begin{bmatrix}\n1 & ") + c.latex + "\n\\end{bmatrix}\n");
+    }
+}
+
 TEST(Render, TextValuesRaggedRowsAndRefusals) {
     // A value that is no number stays text (escaped for each form); a short
     // row gets empty cells.
