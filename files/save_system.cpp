@@ -24,6 +24,16 @@ std::error_code retried(Call call) {
     }
 }
 
+// One pread or pwrite, again while a signal interrupts it; done is the number
+// of bytes it moved (unchanged on failure).
+template <class Call>
+std::error_code moved(Call call, std::size_t& done) {
+    ssize_t n = 0;
+    const std::error_code ec = retried([&] { return n = call(); });
+    if (!ec) done = static_cast<std::size_t>(n);
+    return ec;
+}
+
 // Reads a list or a value of extended attributes: asks for the size, then
 // fetches, again when it grew in between.
 template <class Get>
@@ -86,25 +96,11 @@ std::error_code SaveSystem::access(const char* path, int how) {
 }
 
 std::error_code SaveSystem::pread(int fd, void* buffer, std::size_t size, off_t offset, std::size_t& done) {
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer, size, offset);
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return {};
-        }
-        if (errno != EINTR) return lastError();
-    }
+    return moved([&] { return ::pread(fd, buffer, size, offset); }, done);
 }
 
 std::error_code SaveSystem::pwrite(int fd, const void* bytes, std::size_t size, off_t offset, std::size_t& done) {
-    for (;;) {
-        const ssize_t n = ::pwrite(fd, bytes, size, offset);
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return {};
-        }
-        if (errno != EINTR) return lastError();
-    }
+    return moved([&] { return ::pwrite(fd, bytes, size, offset); }, done);
 }
 
 std::error_code SaveSystem::fsync(int fd) { return retried([&] { return ::fsync(fd); }); }
