@@ -36,7 +36,6 @@ public:
     FormWindow(const FormDef& def, FormHost& host);
 
     const FormDef& def() const { return def_; }
-    Program* program() const { return program_; }
     QObject* control(const std::string& name) const;
     // The area below the menu bar in which the controls are placed.
     QWidget* client() const { return client_; }
