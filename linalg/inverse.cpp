@@ -13,7 +13,7 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/workspace.h"
-#include "checks/checks.h"
+#include "checks/linear.h"
 #include "linalg/arith.h"
 #include "linalg/checked.h"
 #include "linalg/commands.h"
@@ -49,12 +49,7 @@ namespace {
 struct CheckedInverse {
     bool inverted = false;
     checks::SystemCheck c;
-    bool refused() const {
-        return c.verdict == checks::Verdict::Singular || (!inverted && !replaced());
-    }
-    bool replaced() const {
-        return c.verdict == checks::Verdict::Replace || c.verdict == checks::Verdict::Rescaled;
-    }
+    bool refused() const { return c.refused(inverted); }
 };
 
 CheckedInverse invertChecked(Workspace& ws, int n) {
@@ -66,7 +61,7 @@ CheckedInverse invertChecked(Workspace& ws, int n) {
     if (check)
         r.c = checks::checkSystem(std::move(a), n, nullptr, n,
                                   r.inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>());
-    if (!r.refused() && r.replaced()) putBlock(ws.MatA, n, n, n, r.c.x);
+    if (!r.refused() && r.c.replaced()) putBlock(ws.MatA, n, n, n, r.c.x);
     std::vector<double>().swap(r.c.x);  // in MatA now; not held while the text is written
     return r;
 }
@@ -118,12 +113,11 @@ void axbClick(Program& p, int) {
     checks::SystemCheck c;
     if (check)
         c = checks::checkSystem(std::move(a), n, b.data(), m, solved ? copyBlock(A, n, n, m) : std::vector<double>());
-    const bool replaced = c.verdict == checks::Verdict::Replace || c.verdict == checks::Verdict::Rescaled;
-    if (c.verdict == checks::Verdict::Singular || (!solved && !replaced)) {
+    if (c.refused(solved)) {
         p.message(msg::kAxbNoSolution);
         return;
     }
-    if (replaced) putBlock(A, n, n, m, c.x);
+    if (c.replaced()) putBlock(A, n, n, m, c.x);
     std::vector<double>().swap(c.x);
     // rowB = n >= 1, so B has at least one column.
     p.setTextC(matText(A, 0, n - 1, n, n + m - 1));

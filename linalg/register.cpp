@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/linear.h"
 
 #include "core/mattext.h"
 #include "core/messages.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/eigen.h"
+#include "checks/null_space.h"
 
 #include "core/errors.h"
 #include "core/mattext.h"
