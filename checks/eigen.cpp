@@ -11,13 +11,33 @@
 
 namespace velmora::checks {
 
-Spectrum spectrum(const double* a, int n) {
+namespace {
+
+// A times 2^e, its largest entry in [1, 2), and ||A||_1; false (nothing
+// computed) for bad input.
+struct ScaledInput {
+    Vec as;
+    int e = 0;
+    double anorm = 0;
+};
+
+bool scaleInput(const double* a, int n, ScaledInput& in) {
     singleThreaded();
+    if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return false;
+    in.e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
+    in.as = scaled(a, sz(n) * sz(n), in.e);
+    in.anorm = std::ldexp(norm1(in.as.data(), n, n), -in.e);
+    return true;
+}
+
+}  // namespace
+
+Spectrum spectrum(const double* a, int n) {
     Spectrum sp;
-    if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
-    const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
-    Vec as = scaled(a, sz(n) * sz(n), e);
-    const double anorm = std::ldexp(norm1(as.data(), n, n), -e);
+    ScaledInput in;
+    if (!scaleInput(a, n, in)) return sp;
+    Vec& as = in.as;
+    const int e = in.e;
     Vec wr(sz(n)), wi(sz(n)), vl(sz(n) * sz(n)), vr(sz(n) * sz(n)), scale(sz(n)), rconde(sz(n)), rcondv(sz(n));
     lapack_int ilo = 0, ihi = 0;
     double abnrm = 0;
@@ -25,7 +45,7 @@ Spectrum spectrum(const double* a, int n) {
         LAPACKE_dgeevx(LAPACK_ROW_MAJOR, 'B', 'V', 'V', 'E', n, as.data(), n, wr.data(), wi.data(), vl.data(), n,
                        vr.data(), n, &ilo, &ihi, scale.data(), &abnrm, rconde.data(), rcondv.data());
     if (info != 0) return sp;
-    sp.norm = anorm;
+    sp.norm = in.anorm;
     const double balanced = std::ldexp(abnrm, -e);
     sp.values.resize(sz(n));
     sp.tolerance.resize(sz(n));
@@ -41,16 +61,15 @@ Spectrum spectrum(const double* a, int n) {
 }
 
 Spectrum quickSpectrum(const double* a, int n) {
-    singleThreaded();
     Spectrum sp;
-    if (n <= 0 || !allFinite(a, sz(n) * sz(n))) return sp;
-    const int e = scaleExponent(maxAbs(a, sz(n) * sz(n)));
-    Vec as = scaled(a, sz(n) * sz(n), e);
-    const double anorm = std::ldexp(norm1(as.data(), n, n), -e);
+    ScaledInput in;
+    if (!scaleInput(a, n, in)) return sp;
+    Vec& as = in.as;
+    const int e = in.e;
     Vec wr(sz(n)), wi(sz(n));
     if (LAPACKE_dgeev(LAPACK_ROW_MAJOR, 'N', 'N', n, as.data(), n, wr.data(), wi.data(), nullptr, n, nullptr, n) != 0)
         return sp;
-    sp.norm = anorm;
+    sp.norm = in.anorm;
     for (int i = 0; i < n; ++i) {
         const Complex v(std::ldexp(wr[sz(i)], -e), std::ldexp(wi[sz(i)], -e));
         if (!std::isfinite(v.real()) || !std::isfinite(v.imag())) return sp;
