@@ -313,22 +313,34 @@ TEST(ChecksBounds, RefusalFollowsTheVerdict) {
 
 // ------------------------------------------------------------- eigenvalues and roots
 
-// Eigenvalues of a symmetric matrix (LAPACK's own bound negligible) stand
-// within 1E-8 ||A||_1 and go beyond it; a real eigenvalue is confirmed within
+// Eigenvalues stand within max(1E-8 ||A||_1, 100 u ||A_bal||_1 / s_i) and go
+// beyond it (a symmetric matrix: the first term decides; a non-normal one: the
+// second); a real eigenvalue is confirmed within
 // that, or 1E-12 ||A|| for a typed value.
 TEST(ChecksBounds, EigenvalueTolerance) {
+    // Whether {other, moved} pass as the eigenvalues of the 2 x 2 matrix m.
+    auto keeps = [](const Dense& m, double other, Complex moved) {
+        const checks::EigenCheck c = checks::checkEigenvalues(m.data(), 2, {Complex(other, 0), moved});
+        EXPECT_TRUE(c.checked);
+        return c.keep;
+    };
     const Dense a{2, 1, 1, 2};  // eigenvalues 1 and 3, ||A||_1 = 3
     const double tol = kPlain * 3;
+    // [[1, t], [0, 2]]: both eigenvalues of condition sqrt(1 + t^2), so that
+    // LAPACK's bound 100 u ||A||_1 sqrt(1 + t^2) (about 0.1) decides over
+    // 1E-8 ||A||_1 (0.03).
+    const double t = 3e6;
+    const Dense skew{1, t, 0, 2};
+    const double skewTol = std::max(kPlain * (t + 2), kFactor * kU * (t + 2) * std::sqrt(1 + t * t));
     for (double sign : {1.0, -1.0}) {
-        const checks::EigenCheck in = checks::checkEigenvalues(a.data(), 2, {Complex(3, 0), Complex(1 + sign * kInside * tol, 0)});
-        EXPECT_TRUE(in.checked);
-        EXPECT_TRUE(in.keep) << sign;
-        const checks::EigenCheck out =
-            checks::checkEigenvalues(a.data(), 2, {Complex(3, 0), Complex(1 + sign * kOutside * tol, 0)});
-        EXPECT_FALSE(out.keep) << sign;
+        SCOPED_TRACE(sign);
+        EXPECT_TRUE(keeps(a, 3, Complex(1 + sign * kInside * tol, 0)));
+        EXPECT_FALSE(keeps(a, 3, Complex(1 + sign * kOutside * tol, 0)));
         // Off the real axis by as much.
-        EXPECT_TRUE(checks::checkEigenvalues(a.data(), 2, {Complex(3, 0), Complex(1, sign * kInside * tol)}).keep);
-        EXPECT_FALSE(checks::checkEigenvalues(a.data(), 2, {Complex(3, 0), Complex(1, sign * kOutside * tol)}).keep);
+        EXPECT_TRUE(keeps(a, 3, Complex(1, sign * kInside * tol)));
+        EXPECT_FALSE(keeps(a, 3, Complex(1, sign * kOutside * tol)));
+        EXPECT_TRUE(keeps(skew, 2, Complex(1 + sign * kInside * skewTol, 0)));
+        EXPECT_FALSE(keeps(skew, 2, Complex(1 + sign * kOutside * skewTol, 0)));
     }
     const checks::Spectrum sp = checks::quickSpectrum(a.data(), 2);
     EXPECT_TRUE(checks::confirmsReal(sp, 3 + kInside * tol));
