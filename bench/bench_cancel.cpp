@@ -78,7 +78,7 @@ void BM_StopInverseElimination(benchmark::State& state) {
             ws.rowA = n;
             ws.colA = 2 * n;
         },
-        [&] { GaussA(ws); });
+        [&] { GaussA(ws, ws.eps); });
 }
 
 void BM_StopDeterminant(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_StopDeterminant(benchmark::State& state) {
             fill(ws.MatA, n, n, 2);
             ws.rowA = ws.colA = n;
         },
-        [&] { det(ws); });
+        [&] { det(ws, ws.eps); });
 }
 
 void BM_StopProduct(benchmark::State& state) {

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/eigen.h"
+#include "checks/linear.h"
+#include "checks/null_space.h"
+#include "checks/roots.h"
 #include "bench/started_program.h"
 #include "cli/headless_desk.h"
 #include "commands/register_all.h"

@@ -59,7 +59,7 @@ void run(benchmark::State& state) {
         else if constexpr (E == Engine::BaselineCopy)
             baseline_copy::GaussABaseline(ws);
         else
-            GaussA(ws);
+            GaussA(ws, ws.eps);
         benchmark::DoNotOptimize(ws.MatA.row(0));
     }
 }

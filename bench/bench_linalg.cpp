@@ -103,7 +103,7 @@ void BM_InvA(benchmark::State& state) {
         s.ws.rowA = s.ws.colA = n;
         s.ws.eps = std::pow(0.1, 10);
         state.ResumeTiming();
-        if (InvA(s.ws) != 1) state.SkipWithError("singular");
+        if (InvA(s.ws, s.ws.eps) != 1) state.SkipWithError("singular");
     }
 }
 BENCHMARK(BM_InvA)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -117,7 +117,7 @@ void BM_det(benchmark::State& state) {
         s.ws.rowA = s.ws.colA = n;
         s.ws.eps = std::pow(0.1, 15);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(det(s.ws));
+        benchmark::DoNotOptimize(det(s.ws, s.ws.eps));
     }
 }
 BENCHMARK(BM_det)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -157,7 +157,7 @@ void BM_InvAPlainSteps(benchmark::State& state) {
             ws.pivRow = i;
             ws.pivCol = skip + i;
             if (std::fabs(ws.MatA(skip + i, i)) < ws.eps) {
-                if (MatAExch(ws) == 0) ++skip;
+                if (MatAExch(ws, ws.eps) == 0) ++skip;
             } else {
                 MatASweap(ws);
                 ++i;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "checks/checks.h"
+#include "checks/linear.h"
 #include "core/mattext.h"
 #include "core/messages.h"
 #include "core/program.h"

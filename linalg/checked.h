@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/linear.h"
 #include "core/store.h"
 
 namespace velmora {

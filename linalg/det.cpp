@@ -31,9 +31,8 @@ int panelWidth(int n) { return std::clamp(n / 160 * 8, 16, kMaxPanel); }
 using replay::Replay;
 using replay::Step;
 
-double blockedDet(Workspace& ws, double* const* R) {
+double blockedDet(Workspace& ws, double* const* R, double eps) {
     const int n = ws.rowA;
-    const double eps = ws.eps;
     std::vector<Step> steps;
     std::vector<double> factors;
     const int panel = panelWidth(n);
@@ -138,7 +137,7 @@ void detSub(Workspace& ws, int n) {
     }
 }
 
-double det(Workspace& ws) {
+double det(Workspace& ws, double eps) {
     const int n = ws.rowA;
     if (n <= 0) return 1;
     // Every caller holds a square matrix here (colA = rowA): the division of
@@ -148,7 +147,7 @@ double det(Workspace& ws) {
     std::vector<double*> R(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) R[r] = A.row(r);
 
-    const double D = blockedDet(ws, R.data());
+    const double D = blockedDet(ws, R.data(), eps);
     // Overflow on the way leaves an infinite or undefined value in the matrix
     // (such values never become finite again here), also when a column
     // without a usable pivot ended the elimination early with 0.
@@ -156,6 +155,6 @@ double det(Workspace& ws) {
     return D;
 }
 
-double det(Program& p) { return det(p.ws); }
+double det(Program& p, double eps) { return det(p.ws, eps); }
 
 }  // namespace velmora

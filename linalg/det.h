@@ -14,8 +14,8 @@ class Program;
 //   Throws StoreRangeError (before changing anything) when the matrix does not
 //   lie inside MatA's store, and NonFiniteError when the elimination or the
 //   product of the pivots overflowed.
-double det(Program& p);
-double det(Workspace& ws);
+double det(Program& p, double eps);
+double det(Workspace& ws, double eps);
 
 // Exchanges the whole rows pivRow and pivCol of MatA (columns 0..rowA-1).
 void detAChange(Workspace& ws);

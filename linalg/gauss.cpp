@@ -159,10 +159,10 @@ std::vector<double> snapshot(double* const* R, int rows, int cols) {
 
 }  // namespace
 
-int MatAExch(Workspace& ws) {
+int MatAExch(Workspace& ws, double eps) {
     Store& A = ws.MatA;
     for (int r = ws.pivRow; r < ws.rowA; ++r) {
-        if (std::fabs(A(ws.pivCol, r)) > ws.eps) {
+        if (std::fabs(A(ws.pivCol, r)) > eps) {
             if (r != ws.pivRow) {
                 A.require(ws.colA, ws.rowA);
                 rowops::exchange(A.row(r), A.row(ws.pivRow), 0, ws.colA);
@@ -188,7 +188,9 @@ void MatASweap(Workspace& ws) {
     }
 }
 
-bool GaussA(Workspace& ws, GaussRecord* record) {
+bool GaussA(Workspace& ws, GaussRecord* record) { return GaussA(ws, ws.eps, record); }
+
+bool GaussA(Workspace& ws, double eps, GaussRecord* record) {
     const int rows = ws.rowA, cols = ws.colA;
     if (record) *record = GaussRecord{};
     if (cols <= 0) return false;
@@ -198,7 +200,6 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
     progress::setStage("eliminate");
     std::vector<double*> R(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) R[r] = A.row(r);
-    const double eps = ws.eps;
 
     // A recorded run keeps the whole matrix in one panel, so every step is done
     // on whole rows at once (the same operations per element as the blocked
@@ -299,12 +300,12 @@ bool GaussA(Workspace& ws, GaussRecord* record) {
     return true;
 }
 
-void GaussA(Program& p) {
+void GaussA(Program& p, double eps) {
     if (p.ws.colA == 0) {
         p.message(msg::kGaussNoData);
         return;
     }
-    GaussA(p.ws);
+    GaussA(p.ws, eps);
 }
 
 }  // namespace velmora

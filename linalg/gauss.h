@@ -1,8 +1,9 @@
 #pragma once
 // Gauss-Jordan elimination of the matrix in MatA, in place.
 //
-// The routines work on MatA, rowA, colA, pivRow, pivCol and eps of the
-// workspace. The pivot is the first row whose entry passes the threshold,
+// The routines work on MatA, rowA, colA, pivRow and pivCol of the workspace,
+// with the threshold eps the command passes (and keeps in the workspace's eps
+// for its state). The pivot is the first row whose entry passes the threshold,
 // never the largest; every pivot becomes exactly 1 and every other entry of a
 // pivot column exactly 0.
 
@@ -50,17 +51,20 @@ struct GaussRecord {
 //   Throws StoreRangeError (before changing anything) when that block does not
 //   lie inside MatA's store, and NonFiniteError when the elimination overflowed
 //   (an infinite or undefined value left in the block).
-void GaussA(Program& p);
+void GaussA(Program& p, double eps);
 // The same on a workspace alone, without the message: returns false (nothing
 // changed) for colA = 0, true otherwise. With rowA = 0 there is nothing to do.
 // With a record, the operations are also written into it (its earlier content
 // is replaced); the arithmetic is the same to the bit.
-bool GaussA(Workspace& ws, GaussRecord* record = nullptr);
+bool GaussA(Workspace& ws, double eps, GaussRecord* record = nullptr);
+// The same with the threshold the command left in ws.eps, for the step list,
+// which runs a command's elimination again after it.
+bool GaussA(Workspace& ws, GaussRecord* record);
 
 // Looks for the first row r = pivRow..rowA-1 with |A(r, pivCol)| > eps; when
 // found, exchanges the rows r and pivRow (columns 0..colA-1) and returns 1,
 // otherwise returns 0 and changes nothing.
-int MatAExch(Workspace& ws);
+int MatAExch(Workspace& ws, double eps);
 
 // One elimination step with the pivot v = A(pivRow, pivCol) (not 0): divides
 // row pivRow by v, then subtracts f times it from every other row r, f being

@@ -114,8 +114,9 @@ void gramClick(Program& p, int) {
     }
     for (int i = 0; i < m; ++i) std::copy_n(G.row(i), m, ws.MatA.row(i));
     ws.rowA = m;
-    ws.eps = std::pow(0.1, 15);
-    const double d = det(p);
+    const double eps = std::pow(0.1, 15);
+    ws.eps = eps;
+    const double d = det(p, eps);
     const std::string text = numText(d);
     p.showForm("frmC");
     p.setTextC("");

@@ -13,7 +13,7 @@
 #include "core/messages.h"
 #include "core/program.h"
 #include "core/workspace.h"
-#include "checks/checks.h"
+#include "checks/linear.h"
 #include "linalg/arith.h"
 #include "linalg/checked.h"
 #include "linalg/commands.h"
@@ -27,7 +27,9 @@ double eps10() { return std::pow(0.1, 10); }
 
 }  // namespace
 
-int InvA(Workspace& ws, GaussRecord* record) {
+int InvA(Workspace& ws, GaussRecord* record) { return InvA(ws, ws.eps, record); }
+
+int InvA(Workspace& ws, double eps, GaussRecord* record) {
     if (ws.colA != ws.rowA || ws.rowA == 0 || ws.colA == 0) return 0;
     const int n = ws.colA;
     Store& A = ws.MatA;
@@ -38,8 +40,8 @@ int InvA(Workspace& ws, GaussRecord* record) {
         row[n + i] = 1;
     }
     ws.colA = 2 * n;
-    GaussA(ws, record);
-    return std::fabs(A(n - 1, n - 1)) < ws.eps ? 0 : 1;
+    GaussA(ws, eps, record);
+    return std::fabs(A(n - 1, n - 1)) < eps ? 0 : 1;
 }
 
 namespace {
@@ -49,24 +51,19 @@ namespace {
 struct CheckedInverse {
     bool inverted = false;
     checks::SystemCheck c;
-    bool refused() const {
-        return c.verdict == checks::Verdict::Singular || (!inverted && !replaced());
-    }
-    bool replaced() const {
-        return c.verdict == checks::Verdict::Replace || c.verdict == checks::Verdict::Rescaled;
-    }
+    bool refused() const { return c.refused(inverted); }
 };
 
-CheckedInverse invertChecked(Workspace& ws, int n) {
+CheckedInverse invertChecked(Workspace& ws, int n, double eps) {
     const bool check = ws.checkResults && ws.colA == n && n > 0;
     std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
     CheckedInverse r;
-    r.inverted = InvA(ws) != 0;
+    r.inverted = InvA(ws, eps) != 0;
     // The copies go to the check, which releases them as it goes.
     if (check)
         r.c = checks::checkSystem(std::move(a), n, nullptr, n,
                                   r.inverted ? copyBlock(ws.MatA, n, n, n) : std::vector<double>());
-    if (!r.refused() && r.replaced()) putBlock(ws.MatA, n, n, n, r.c.x);
+    if (!r.refused() && r.c.replaced()) putBlock(ws.MatA, n, n, n, r.c.x);
     std::vector<double>().swap(r.c.x);  // in MatA now; not held while the text is written
     return r;
 }
@@ -77,9 +74,10 @@ void inverseClick(Program& p, int) {
     Workspace& ws = p.ws;
     p.setTextB("");
     p.setMatA();
-    ws.eps = eps10();
+    const double eps = eps10();
+    ws.eps = eps;
     const int n = ws.rowA;
-    const CheckedInverse r = invertChecked(ws, n);
+    const CheckedInverse r = invertChecked(ws, n, eps);
     const checks::SystemCheck& c = r.c;
     if (r.refused()) {
         p.setTextB("");
@@ -112,18 +110,18 @@ void axbClick(Program& p, int) {
     const std::vector<double> b = check ? copyBlock(ws.MatB, n, 0, m) : std::vector<double>();
     for (int i = 0; i < n; ++i) std::copy_n(ws.MatB.row(i), m, A.row(i) + n);
     ws.colA = n + m;
-    ws.eps = eps10();
-    GaussA(ws);
-    const bool solved = !(std::fabs(A(n - 1, n - 1)) < ws.eps);
+    const double eps = eps10();
+    ws.eps = eps;
+    GaussA(ws, eps);
+    const bool solved = !(std::fabs(A(n - 1, n - 1)) < eps);
     checks::SystemCheck c;
     if (check)
         c = checks::checkSystem(std::move(a), n, b.data(), m, solved ? copyBlock(A, n, n, m) : std::vector<double>());
-    const bool replaced = c.verdict == checks::Verdict::Replace || c.verdict == checks::Verdict::Rescaled;
-    if (c.verdict == checks::Verdict::Singular || (!solved && !replaced)) {
+    if (c.refused(solved)) {
         p.message(msg::kAxbNoSolution);
         return;
     }
-    if (replaced) putBlock(A, n, n, m, c.x);
+    if (c.replaced()) putBlock(A, n, n, m, c.x);
     std::vector<double>().swap(c.x);
     // rowB = n >= 1, so B has at least one column.
     p.setTextC(matText(A, 0, n - 1, n, n + m - 1));
@@ -145,9 +143,10 @@ void abaClick(Program& p, int) {
     ws.MatB.require(n, n);
     ws.MatC.require(n, n);
     multiplyInto(ws.MatB, 0, ws.MatA, ws.MatC, n, n, n);  // P = B A
-    ws.eps = eps10();
+    const double eps = eps10();
+    ws.eps = eps;
     // The inverse is what the elimination may get wrong; the products are as specified.
-    const CheckedInverse r = invertChecked(ws, n);
+    const CheckedInverse r = invertChecked(ws, n, eps);
     const checks::SystemCheck& c = r.c;
     if (r.refused()) {
         p.message(msg::kAbaNoInverse);

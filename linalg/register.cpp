@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/linear.h"
 
 #include "core/mattext.h"
 #include "core/messages.h"
@@ -17,14 +17,15 @@ namespace velmora {
 
 void gaussClick(Program& p, int) {
     Workspace& ws = p.ws;
-    ws.eps = std::pow(0.1, 10);
+    const double eps = std::pow(0.1, 10);
+    ws.eps = eps;
     p.setTextB("");
     p.setMatA();
     if (ws.colA == 0) {
         p.message(msg::kGaussCmdNoData);
         return;
     }
-    GaussA(p);
+    GaussA(p, eps);
     p.setTextB(matText(ws.MatA, 0, ws.rowA - 1, 0, ws.colA - 1));
 }
 
@@ -35,12 +36,13 @@ void detClick(Program& p, int) {
         p.message(msg::kNotSquare);
         return;
     }
-    ws.eps = std::pow(0.1, 15);
+    const double eps = std::pow(0.1, 15);
+    ws.eps = eps;
     p.setTextB("");
     const int n = ws.rowA;
     const bool check = ws.checkResults && n > 0;
     const std::vector<double> a = check ? copyBlock(ws.MatA, n, 0, n) : std::vector<double>();
-    const double d = det(p);
+    const double d = det(p, eps);
     checks::DeterminantCheck c;
     if (check) c = checks::checkDeterminant(a.data(), n, d);
     const char* note = replacedMessage(c.verdict);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/eigen.h"
+#include "checks/null_space.h"
 
 #include "core/errors.h"
 #include "core/mattext.h"
@@ -49,7 +50,8 @@ void shifted(const Store& B, Store& A, int n, double x) {
 }
 
 // p(x_i) = det(A - x_i I) at x_i = h i into vecX(i), for i = 0 .. n-1, with
-// A - x_i I in the rows of A and its determinant taken there.
+// A - x_i I in the rows of A and its determinant taken there with the threshold
+// eps.
 //
 // The determinants do not depend on each other: all but the last are taken
 // on every thread, each on a copy of its own, and the last on the workspace,
@@ -57,7 +59,7 @@ void shifted(const Store& B, Store& A, int n, double x) {
 // rows in pivRow and pivCol). Should one of them overflow, the loop runs
 // again one by one, so that it stops exactly where it would have. beside, when
 // given, is work of its own that runs meanwhile as one more item.
-void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void()>& beside) {
+void sampleDeterminants(Workspace& ws, int n, double h, double eps, const std::function<void()>& beside) {
     struct Sample {
         double v = 0;
         bool exchanged = false, finite = true;
@@ -69,7 +71,6 @@ void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void
     if (threaded) {
         // Runs of samples, each on one copy; many short runs per thread, so
         // that the threads (one of them also busy with beside) end together.
-        const double eps = ws.eps;
         const int runs = std::min(n - 1, 16 * parallel::threads());
         const int first = beside ? 1 : 0;
         parallel::forEach(first + runs, true, [&](int item) {
@@ -83,11 +84,10 @@ void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void
             for (int i = (n - 1) * run / runs; i < (n - 1) * (run + 1) / runs; ++i) {
                 shifted(ws.MatB, w.MatA, n, h * i);
                 w.rowA = w.colA = n;
-                w.eps = eps;
                 w.pivRow = w.pivCol = -1;
                 Sample& s = samples[static_cast<std::size_t>(i)];
                 try {
-                    s.v = det(w);
+                    s.v = det(w, eps);
                     s.finite = std::isfinite(s.v);
                 } catch (const NonFiniteError&) {
                     s.finite = false;
@@ -104,7 +104,7 @@ void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void
     if (!threaded || !finite) {
         for (int i = 0; i < n; ++i) {
             shifted(ws.MatB, ws.MatA, n, h * i);
-            const double v = det(ws);
+            const double v = det(ws, eps);
             if (!std::isfinite(v)) throw NonFiniteError();
             ws.vecX(i) = v;
         }
@@ -120,7 +120,7 @@ void sampleDeterminants(Workspace& ws, int n, double h, const std::function<void
     }
     for (int i = 0; i < n - 1; ++i) ws.vecX(i) = samples[static_cast<std::size_t>(i)].v;
     shifted(ws.MatB, ws.MatA, n, h * (n - 1));
-    const double v = det(ws);
+    const double v = det(ws, eps);
     if (!std::isfinite(v)) throw NonFiniteError();
     ws.vecX(n - 1) = v;
 }
@@ -140,7 +140,8 @@ void eigenValueClick(Program& p, int) {
     const bool check = ws.checkResults;
     const std::vector<double> original = check ? copyBlock(ws.MatA, N, 0, N) : std::vector<double>();
 
-    ws.eps = std::pow(0.1, 15);
+    const double eps = std::pow(0.1, 15);
+    ws.eps = eps;
     const double h = 2.0 / N;
     const double s = N % 2 == 0 ? 1 : -1;
     ws.vecX.replace(N, 0);
@@ -166,7 +167,7 @@ void eigenValueClick(Program& p, int) {
     // the eigenvalues to LAPACK instead of stopping the command.
     bool solved = true, overflowed = false;
     try {
-        sampleDeterminants(ws, N, h, beside);
+        sampleDeterminants(ws, N, h, eps, beside);
 
         // Row i: x_i^(N-1) ... x_i^0 | p(x_i) - s x_i^N.
         for (int i = 0; i < N; ++i) {
@@ -176,7 +177,7 @@ void eigenValueClick(Program& p, int) {
             a[N] = ws.vecX(i) - h * i * a[0] * s;
         }
         ws.colA = N + 1;
-        GaussA(ws);
+        GaussA(ws, eps);
         // Column N holds the coefficients only when every left column got a pivot,
         // that is when the left block came back as the identity exactly; a column
         // skipped under the threshold leaves something else there.
@@ -266,7 +267,8 @@ void eigenVectorClick(Program& p, int) {
         double* c = ws.MatC.row(i);
         for (int j = 0; j < N; ++j) c[j] = a[j];
     }
-    ws.eps = std::pow(0.1, 5);
+    const double eps = std::pow(0.1, 5);
+    ws.eps = eps;
     const bool check = ws.checkResults;
     const std::vector<double> original = check ? copyBlock(ws.MatC, N, 0, N) : std::vector<double>();
     // LAPACK's eigenvalues, computed when a block needs a second opinion.
@@ -280,7 +282,7 @@ void eigenVectorClick(Program& p, int) {
     std::string t;
     for (int i = 0; i < ws.rowB; ++i) {
         const double lambda = ws.MatB(0, i);
-        if (std::fabs(ws.MatB(1, i)) >= ws.eps) continue;  // complex
+        if (std::fabs(ws.MatB(1, i)) >= eps) continue;  // complex
 
         for (int j = 0; j < N; ++j) {
             double* a = ws.MatA.row(j);
@@ -289,7 +291,7 @@ void eigenVectorClick(Program& p, int) {
             a[j] = c[j] - lambda;
             ws.vecY(j) = 0;
         }
-        GaussA(ws);
+        GaussA(ws, eps);
         for (int c = 0; c < N; ++c)
             for (int j = 0; j < N; ++j) ws.vecX(c, j) = 0;
 
@@ -300,7 +302,7 @@ void eigenVectorClick(Program& p, int) {
             double& x = ws.MatA(j, d);
             if (x == 1) {
                 ++d;
-            } else if (x == 0 || std::fabs(x) < ws.eps) {
+            } else if (x == 0 || std::fabs(x) < eps) {
                 if (x != 0) x = 0;  // a remainder below the threshold counts as 0
                 ws.vecX(free, j) = 1;
                 ws.vecY(j) = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/roots.h"
 
 #include "core/mattext.h"
 #include "core/messages.h"

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "checks/checks.h"
+#include "checks/eigen.h"
+#include "checks/linear.h"
+#include "checks/null_space.h"
+#include "checks/roots.h"
 #include "core/messages.h"
 #include "fixture.h"
 #include "linalg/checked.h"

@@ -447,7 +447,7 @@ TEST(LinalgCommands, GaussAMessageOnEmptyMatrix) {
     Desktop d;
     d.ws.rowA = 0;
     d.ws.colA = 0;
-    GaussA(d.p);
+    GaussA(d.p, std::pow(0.1, 10));
     EXPECT_EQ(d.messages(), std::vector<std::string>{msg::kGaussNoData});
 }
 
@@ -752,8 +752,7 @@ TEST(LinalgEngine, BlockedGaussMatchesPlainStepsBitForBit) {
             Matrix m = patterned(rng, rows, cols, kind);
             Desktop d;
             load(d.ws, m, rows, cols);
-            d.ws.eps = eps;
-            ASSERT_TRUE(GaussA(d.ws));
+            ASSERT_TRUE(GaussA(d.ws, eps));
             plainGauss(m, rows, cols, eps, total);
             expectSameBits(d.ws, m, rows, cols);
         }
@@ -800,10 +799,9 @@ TEST(LinalgEngine, UnitColumnsKeepEveryBit) {
         if (c.overflow) m[90][70] = 1.5e308;  // past the range in the second panel
         Desktop d(cols);
         load(d.ws, m, n, cols);
-        d.ws.eps = eps;
         bool overflowed = false;
         try {
-            GaussA(d.ws);
+            GaussA(d.ws, eps);
         } catch (const NonFiniteError&) {
             overflowed = true;
         }
@@ -848,8 +846,7 @@ TEST(LinalgEngine, BlockedDetMatchesPlainStepsBitForBit) {
                     for (double& x : row) x *= 0.1;
             Desktop d(std::max(n, 200));
             load(d.ws, m, n, n);
-            d.ws.eps = eps;
-            const double got = det(d.ws);
+            const double got = det(d.ws, eps);
             const double want = plainDet(m, n, eps, total);
             EXPECT_EQ(std::memcmp(&got, &want, sizeof(double)), 0) << got << " instead of " << want;
             if (want == 0) ++zeros;
@@ -866,8 +863,7 @@ TEST(LinalgEngine, ExactPivotsAndRoutines) {
     Matrix m = patterned(rng, 50, 90, 0);
     Desktop d;
     load(d.ws, m, 50, 90);
-    d.ws.eps = std::pow(0.1, 10);
-    GaussA(d.ws);
+    GaussA(d.ws, std::pow(0.1, 10));
     int col = 0;
     for (int i = 0; i < 50; ++i, ++col) {
         while (d.ws.MatA(col, i) != 1) ++col;
@@ -880,23 +876,22 @@ TEST(LinalgEngine, ExactPivotsAndRoutines) {
     // The single-step routines.
     Desktop e;
     load(e.ws, {{0, 5}, {1e-10, 1}, {2, 3}}, 3, 2);
-    e.ws.eps = std::pow(0.1, 10);
+    const double eps = std::pow(0.1, 10);
     e.ws.pivRow = 0;
     e.ws.pivCol = 0;
-    EXPECT_EQ(MatAExch(e.ws), 1);  // 1E-10 does not pass: the row below it is taken
+    EXPECT_EQ(MatAExch(e.ws, eps), 1);  // 1E-10 does not pass: the row below it is taken
     EXPECT_EQ(e.ws.MatA(0, 0), 2);
     EXPECT_EQ(e.ws.MatA(1, 2), 5);
     MatASweap(e.ws);
     EXPECT_EQ(e.ws.MatA(1, 0), 1.5);
     EXPECT_EQ(e.ws.MatA(0, 2), 0);
     e.ws.pivRow = 2;
-    EXPECT_EQ(MatAExch(e.ws), 0);
+    EXPECT_EQ(MatAExch(e.ws, eps), 0);
 
     // InvA refuses shapes without touching anything.
     Desktop f;
     load(f.ws, {{1, 2, 3}, {4, 5, 6}}, 2, 3);
-    f.ws.eps = 1e-10;
-    EXPECT_EQ(InvA(f.ws), 0);
+    EXPECT_EQ(InvA(f.ws, 1e-10), 0);
     EXPECT_EQ(f.ws.colA, 3);
 
     // detAChange and detSub on their own.
@@ -1048,11 +1043,10 @@ TEST(LinalgEngine, ThreadsGiveTheSameBits) {
             parallel::setThreads(t);
             Desktop d(300);
             load(d.ws, m, c.rows, c.cols);
-            d.ws.eps = std::pow(0.1, 10);
             if (c.isDet)
-                dets.push_back(det(d.ws));
+                dets.push_back(det(d.ws, std::pow(0.1, 10)));
             else
-                GaussA(d.ws);
+                GaussA(d.ws, std::pow(0.1, 10));
             results.push_back(snapshot(d.ws));
         }
         for (int t = 1; t < 3; ++t) {
@@ -1112,11 +1106,10 @@ TEST(LinalgEngine, WideVectorsGiveTheSameBits) {
         for (std::size_t l = 0; l < levels.size(); ++l) {
             simd::useLevel(levels[l]);
             load(d[l].ws, m, c.rows, c.cols);
-            d[l].ws.eps = std::pow(0.1, 10);
             if (c.isDet)
-                dets.push_back(det(d[l].ws));
+                dets.push_back(det(d[l].ws, std::pow(0.1, 10)));
             else
-                GaussA(d[l].ws);
+                GaussA(d[l].ws, std::pow(0.1, 10));
         }
         for (std::size_t l = 1; l < levels.size(); ++l) {
             SCOPED_TRACE(simd::name(levels[l]));

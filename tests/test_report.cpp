@@ -319,9 +319,9 @@ TEST(Steps, RecordedResultIsWhatTheCommandWrote) {
                 ws.pivRow = op.row;
                 ws.pivCol = op.col;
                 if (op.kind == GaussRecord::Kind::Exchange) {
-                    ASSERT_EQ(MatAExch(ws), 1);
+                    ASSERT_EQ(MatAExch(ws, r.eps), 1);
                 } else if (op.kind == GaussRecord::Kind::Skip) {
-                    ASSERT_EQ(MatAExch(ws), 0);
+                    ASSERT_EQ(MatAExch(ws, r.eps), 0);
                 } else {
                     ASSERT_EQ(ws.MatA(op.col, op.row), op.pivot);
                     MatASweap(ws);
@@ -419,7 +419,7 @@ TEST(Steps, EngineRecordLimit) {
     EXPECT_TRUE(rec.start.empty());
     const std::string recorded = matText(ws.MatA, 0, 10, 0, 10);
     load(11, 11);
-    GaussA(ws);
+    GaussA(ws, ws.eps);
     EXPECT_EQ(matText(ws.MatA, 0, 10, 0, 10), recorded);
 
     load(10, 20);
@@ -428,7 +428,7 @@ TEST(Steps, EngineRecordLimit) {
     EXPECT_EQ(rec.ops.size(), 10u);
     const std::string small = matText(ws.MatA, 0, 9, 0, 19);
     load(10, 20);
-    GaussA(ws);
+    GaussA(ws, ws.eps);
     EXPECT_EQ(matText(ws.MatA, 0, 9, 0, 19), small);
 }
 
