@@ -79,7 +79,7 @@ void BM_GaussRecorded10x20(benchmark::State& state) {
         state.PauseTiming();
         load(ws, 10, 20);
         state.ResumeTiming();
-        GaussA(ws, &rec);
+        GaussA(ws, ws.eps, &rec);
         benchmark::DoNotOptimize(rec.ops.data());
     }
 }

@@ -188,8 +188,6 @@ void MatASweap(Workspace& ws) {
     }
 }
 
-bool GaussA(Workspace& ws, GaussRecord* record) { return GaussA(ws, ws.eps, record); }
-
 bool GaussA(Workspace& ws, double eps, GaussRecord* record) {
     const int rows = ws.rowA, cols = ws.colA;
     if (record) *record = GaussRecord{};

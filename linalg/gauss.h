@@ -57,9 +57,6 @@ void GaussA(Program& p, double eps);
 // With a record, the operations are also written into it (its earlier content
 // is replaced); the arithmetic is the same to the bit.
 bool GaussA(Workspace& ws, double eps, GaussRecord* record = nullptr);
-// The same with the threshold the command left in ws.eps, for the step list,
-// which runs a command's elimination again after it.
-bool GaussA(Workspace& ws, GaussRecord* record);
 
 // Looks for the first row r = pivRow..rowA-1 with |A(r, pivCol)| > eps; when
 // found, exchanges the rows r and pivRow (columns 0..colA-1) and returns 1,

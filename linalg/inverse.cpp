@@ -27,8 +27,6 @@ double eps10() { return std::pow(0.1, 10); }
 
 }  // namespace
 
-int InvA(Workspace& ws, GaussRecord* record) { return InvA(ws, ws.eps, record); }
-
 int InvA(Workspace& ws, double eps, GaussRecord* record) {
     if (ws.colA != ws.rowA || ws.rowA == 0 || ws.colA == 0) return 0;
     const int n = ws.colA;

@@ -16,7 +16,5 @@ struct GaussRecord;
 //   Throws StoreRangeError (before changing anything) when MatA has no room for
 //   2n columns, and NonFiniteError when the reduction overflowed.
 int InvA(Workspace& ws, double eps, GaussRecord* record = nullptr);
-// The same with the threshold the command left in ws.eps, for the step list.
-int InvA(Workspace& ws, GaussRecord* record);
 
 }  // namespace velmora

@@ -285,21 +285,19 @@ Steps recordSteps(StepsCommand command, std::string_view textA, std::string_view
                     s.refusal = msg::kGaussCmdNoData;
                     return s;
                 }
-                ws.eps = eps;
-                GaussA(ws, &s.record);
+                GaussA(ws, eps, &s.record);
                 s.eliminated = true;
                 s.result = matText(A, 0, ws.rowA - 1, 0, ws.colA - 1);
                 break;
             }
             case StepsCommand::Inverse: {
-                ws.eps = eps;
                 if (ws.colA != ws.rowA || ws.rowA == 0 || ws.colA == 0) {
                     s.refusal = msg::kNoInverse;
                     return s;
                 }
                 const int n = ws.colA;
                 s.n = s.m = n;
-                const bool inverted = InvA(ws, &s.record) != 0;
+                const bool inverted = InvA(ws, eps, &s.record) != 0;
                 s.eliminated = true;
                 if (!inverted) {
                     s.refusal = msg::kNoInverse;
@@ -326,10 +324,9 @@ Steps recordSteps(StepsCommand command, std::string_view textA, std::string_view
                 ws.MatB.require(m, n);
                 for (int i = 0; i < n; ++i) std::copy_n(ws.MatB.row(i), m, A.row(i) + n);
                 ws.colA = n + m;
-                ws.eps = eps;
-                GaussA(ws, &s.record);
+                GaussA(ws, eps, &s.record);
                 s.eliminated = true;
-                if (std::fabs(A(n - 1, n - 1)) < ws.eps) {
+                if (std::fabs(A(n - 1, n - 1)) < eps) {
                     s.refusal = msg::kAxbNoSolution;
                     return s;
                 }

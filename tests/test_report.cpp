@@ -413,7 +413,7 @@ TEST(Steps, EngineRecordLimit) {
     };
     GaussRecord rec;
     load(11, 11);
-    ASSERT_TRUE(GaussA(ws, &rec));
+    ASSERT_TRUE(GaussA(ws, ws.eps, &rec));
     EXPECT_TRUE(rec.tooLarge);
     EXPECT_TRUE(rec.ops.empty());
     EXPECT_TRUE(rec.start.empty());
@@ -423,7 +423,7 @@ TEST(Steps, EngineRecordLimit) {
     EXPECT_EQ(matText(ws.MatA, 0, 10, 0, 10), recorded);
 
     load(10, 20);
-    ASSERT_TRUE(GaussA(ws, &rec));
+    ASSERT_TRUE(GaussA(ws, ws.eps, &rec));
     EXPECT_FALSE(rec.tooLarge);
     EXPECT_EQ(rec.ops.size(), 10u);
     const std::string small = matText(ws.MatA, 0, 9, 0, 19);
