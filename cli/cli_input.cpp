@@ -123,14 +123,7 @@ bool appNumber(std::string_view v) {
         else break;
     }
     if (digits == 0) return false;
-    if (i < v.size() && (v[i] == 'e' || v[i] == 'E' || v[i] == 'd' || v[i] == 'D')) {
-        ++i;
-        if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-        const std::size_t expStart = i;
-        while (i < v.size() && isDigit(v[i])) ++i;
-        if (i == expStart) return false;
-    }
-    return i == v.size();
+    return skipExponent(v, i, "eEdD") && i == v.size();
 }
 
 // Whether a line's TAB-separated values are all numbers by the application's rules.

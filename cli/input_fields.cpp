@@ -179,14 +179,16 @@ bool decimalCommaNumber(std::string_view f) {
     const std::size_t fracStart = ++i;
     while (i < f.size() && isDigit(f[i])) ++i;
     if (i == fracStart) return false;
-    if (i < f.size() && (f[i] == 'e' || f[i] == 'E')) {
-        ++i;
-        if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
-        const std::size_t expStart = i;
-        while (i < f.size() && isDigit(f[i])) ++i;
-        if (i == expStart) return false;
-    }
-    return i == f.size();
+    return skipExponent(f, i, "eE") && i == f.size();
+}
+
+bool skipExponent(std::string_view v, std::size_t& i, std::string_view letters) {
+    if (i >= v.size() || letters.find(v[i]) == std::string_view::npos) return true;
+    ++i;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    const std::size_t expStart = i;
+    while (i < v.size() && isDigit(v[i])) ++i;
+    return i != expStart;
 }
 
 

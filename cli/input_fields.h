@@ -75,6 +75,10 @@ std::vector<Record> splitCsv(std::string_view text, char delim, const std::strin
 // (the application's layout, with empty fields kept where two TABs meet).
 std::vector<Record> splitBlanks(std::string_view text, bool tabOnly = false);
 
+// Moves i past an exponent at v[i]: one of `letters`, a sign, digits. False
+// for a letter without digits; true (i unmoved) where no letter stands.
+bool skipExponent(std::string_view v, std::size_t& i, std::string_view letters);
+
 // "1,5", "-12,25e3": a number written with a decimal comma.
 bool decimalCommaNumber(std::string_view f);
 
