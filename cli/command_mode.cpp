@@ -27,7 +27,9 @@ Language shownLanguage = Language::Japanese;
 // A message of the catalogue (or built of its pieces) in the run's language.
 std::string tr(std::string_view text) { return msg::localize(text, shownLanguage); }
 
-// One command line: parse, execute, emit.
+// One command line: the plan (usage errors before anything is read), the
+// inputs, the command, its output. Ctrl+C while the inputs are read ends the
+// program as usual; from the command on, it stops the command and nothing is written.
 int run(const Registry& registry, const Options& o, std::ostream& out, std::ostream& err) {
     Plan plan = makePlan(registry, o, lookAround(o));
     plan.language = shownLanguage;
