@@ -1,162 +1,13 @@
 #include "cli/cli_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 #include "cli/cli_text.h"
+#include "cli/input_fields.h"
 #include "core/messages.h"
-#include "core/pages.h"
 
 namespace velmora::cli {
-
-namespace {
-
-// A path that names a descriptor of this program: its number, or -1.
-int descriptorOf(const std::string& name) {
-    if (name == "/dev/stdin") return STDIN_FILENO;
-    std::string_view rest;
-    for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")})
-        if (name.rfind(prefix, 0) == 0) rest = std::string_view(name).substr(prefix.size());
-    if (rest.empty()) return -1;
-    int fd = -1;
-    auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), fd);
-    if (ec != std::errc() || ptr != rest.data() + rest.size() || fd < 0) return -1;
-    return fd;
-}
-
-extern "C" void onAlarm(int) {}
-
-// open() of a named pipe, given up after kPipeWaitSeconds without a writer.
-int openPipeWaiting(const std::string& name) {
-    struct sigaction sa {}, previous {};
-    sa.sa_handler = onAlarm;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no restart: the alarm breaks the waiting open
-    ::sigaction(SIGALRM, &sa, &previous);
-    const unsigned before = ::alarm(kPipeWaitSeconds);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    const int error = errno;
-    ::alarm(0);
-    ::sigaction(SIGALRM, &previous, nullptr);
-    if (before > 0) ::alarm(before);
-    errno = fd < 0 && error == EINTR ? ETIMEDOUT : error;
-    return fd;
-}
-
-// One read(2) into dest, retried when a signal breaks it; 0 at the end.
-std::size_t readSome(int fd, char* dest, std::size_t size, const std::string& name) {
-    for (;;) {
-        const ssize_t n = ::read(fd, dest, size);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw InputError(fill(msg::kCliCannotRead, name, std::strerror(errno)));
-    }
-}
-
-// Bytes just read: no NUL (a binary file), and the whole within kMaxInputBytes.
-void checkRead(const char* bytes, std::size_t n, std::size_t total, const std::string& name) {
-    if (std::memchr(bytes, '\0', n)) throw InputError(fill(msg::kCliBinary, name));
-    if (total > kMaxInputBytes) throw InputError(fill(msg::kCliTooLarge, name));
-}
-
-// Everything a descriptor gives until its end. A regular file is read into one
-// string of the size fstat gives; should it grow meanwhile, what follows is
-// read like a pipe. A pipe is read in blocks that grow with what came (from
-// 64 KB up to 64 MB), which are then put together once: no byte is copied more
-// than once, and the memory never exceeds twice the input.
-std::string readDescriptor(int fd, const std::string& name) {
-    std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        if (static_cast<unsigned long long>(st.st_size) > kMaxInputBytes) throw InputError(fill(msg::kCliTooLarge, name));
-        reserveLarge(data, static_cast<std::size_t>(st.st_size));
-        data.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t have = 0;
-        while (have < data.size()) {
-            const std::size_t n = readSome(fd, data.data() + have, data.size() - have, name);
-            if (n == 0) break;  // cut short while read
-            checkRead(data.data() + have, n, have + n, name);
-            have += n;
-        }
-        data.resize(have);
-        if (have < static_cast<std::size_t>(st.st_size)) return data;
-    }
-    std::vector<std::string> blocks;
-    std::size_t total = data.size(), blockSize = std::size_t(1) << 16;
-    for (;;) {
-        std::string block;
-        reserveLarge(block, blockSize);
-        block.resize(blockSize);
-        std::size_t have = 0;
-        while (have < block.size()) {
-            const std::size_t n = readSome(fd, block.data() + have, block.size() - have, name);
-            if (n == 0) break;
-            checkRead(block.data() + have, n, total + have + n, name);
-            have += n;
-        }
-        block.resize(have);
-        total += have;
-        if (have > 0) blocks.push_back(std::move(block));
-        if (have < blockSize) break;
-        blockSize = std::min<std::size_t>(blockSize * 2, std::size_t(1) << 26);
-    }
-    if (blocks.empty()) return data;
-    if (data.empty() && blocks.size() == 1) return std::move(blocks.front());
-    reserveLarge(data, total);
-    for (std::string& b : blocks) {
-        data.append(b);
-        std::string().swap(b);
-    }
-    return data;
-}
-
-}  // namespace
-
-int openForReading(const std::string& name) {
-    if (const int fd = descriptorOf(name); fd >= 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return -1;
-    if (S_ISFIFO(st.st_mode)) return openPipeWaiting(name);
-    return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-}
-
-std::string readInput(const std::string& name) {
-    if (name == "-") return readDescriptor(STDIN_FILENO, msg::kCliStdinName);
-    const bool descriptor = descriptorOf(name) >= 0;
-    struct stat st {};
-    if (!descriptor) {
-        if (::stat(name.c_str(), &st) != 0) throw InputError(fill(msg::kCliCannotRead, name, std::strerror(errno)));
-        if (S_ISDIR(st.st_mode)) throw InputError(fill(msg::kCliCannotRead, name, std::strerror(EISDIR)));
-        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) throw InputError(fill(msg::kCliNotRegular, name));
-        if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxInputBytes)
-            throw InputError(fill(msg::kCliTooLarge, name));
-    }
-    const int fd = openForReading(name);
-    if (fd < 0) {
-        if (errno == ETIMEDOUT) throw InputError(fill(msg::kCliPipeNoWriter, name, kPipeWaitSeconds));
-        throw InputError(fill(msg::kCliCannotRead, name, std::strerror(errno)));
-    }
-    if (!descriptor) {
-        // Reading waits for data like standard input does.
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    try {
-        std::string data = readDescriptor(fd, name);
-        ::close(fd);
-        return data;
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-}
 
 Sep parseSep(const std::string& text) {
     const std::string t = lower(text);
@@ -169,305 +20,6 @@ Sep parseSep(const std::string& text) {
 }
 
 namespace {
-
-// Splits a text into lines at LF, CR LF or a lone CR; a last line without an
-// end counts. Lines are views into the text.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
-// The lines of a text as splitLines cuts them, each handed to f with where
-// the next line starts, found with memchr: LF first, then any CR before it.
-// f returns false to stop.
-template <class F>
-void forEachLine(std::string_view text, F f) {
-    const char* const base = text.data();
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const void* nl = std::memchr(base + at, '\n', text.size() - at);
-        const std::size_t lf = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : text.size();
-        std::size_t from = at;
-        for (;;) {
-            const void* r = std::memchr(base + from, '\r', lf - from);
-            if (!r) break;
-            const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(r) - base);
-            if (cr + 1 == lf && lf < text.size()) break;  // CR LF: one line end
-            if (!f(text.substr(from, cr - from), cr + 1)) return;
-            from = cr + 1;
-        }
-        if (lf < text.size()) {
-            const std::size_t end = lf > from && base[lf - 1] == '\r' ? lf - 1 : lf;
-            if (!f(text.substr(from, end - from), lf + 1)) return;
-            at = lf + 1;
-        } else {
-            if (from < text.size() && !f(text.substr(from), text.size())) return;
-            at = text.size();
-        }
-    }
-}
-
-bool blankOnly(std::string_view s) {
-    for (char c : s)
-        if (c != ' ' && c != '\t') return false;
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-// The length of a full-width character at s[i] that maps to ASCII (its
-// replacement in `ascii`), or 0. Full-width forms U+FF01..U+FF5E, the
-// ideographic space U+3000 and the minus sign U+2212.
-std::size_t fullWidthAt(std::string_view s, std::size_t i, char& ascii) {
-    if (i + 3 > s.size()) return 0;
-    const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]),
-               b2 = static_cast<unsigned char>(s[i + 2]);
-    if (b0 == 0xEF && b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) {
-        ascii = static_cast<char>(0x21 + (b2 - 0x81));
-        return 3;
-    }
-    if (b0 == 0xEF && b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E) {
-        ascii = static_cast<char>(0x60 + (b2 - 0x80));
-        return 3;
-    }
-    if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) {
-        ascii = ' ';
-        return 3;
-    }
-    if (b0 == 0xE2 && b1 == 0x88 && b2 == 0x92) {
-        ascii = '-';
-        return 3;
-    }
-    return 0;
-}
-
-std::string toAscii(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        char a = 0;
-        if (std::size_t n = fullWidthAt(s, i, a)) {
-            out.push_back(a);
-            i += n;
-        } else {
-            out.push_back(s[i++]);
-        }
-    }
-    return out;
-}
-
-// One record per row: its fields and the line it starts on.
-struct Record {
-    std::vector<std::string> fields;
-    std::size_t line = 0;
-};
-
-// CSV with `delim` between fields: quoted fields, "" inside quotes.
-std::vector<Record> splitCsv(std::string_view text, char delim, const std::string& name) {
-    std::vector<Record> records;
-    Record rec;
-    std::string field;
-    std::size_t line = 1;
-    rec.line = 1;
-    bool quoted = false, anything = false;
-    auto endRecord = [&] {
-        if (anything || !rec.fields.empty() || !blankOnly(field)) {
-            rec.fields.push_back(field);
-            records.push_back(std::move(rec));
-        }
-        rec = Record{};
-        field.clear();
-        anything = false;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field.push_back('"');
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == '\n') ++line;
-                field.push_back(c);
-            }
-        } else if (c == '"' && blankOnly(field)) {
-            field.clear();
-            quoted = true;
-            anything = true;
-        } else if (c == delim) {
-            rec.fields.push_back(field);
-            field.clear();
-            anything = true;
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endRecord();
-            ++line;
-            rec.line = line;
-        } else {
-            field.push_back(c);
-        }
-    }
-    if (quoted) throw InputError(fill(msg::kCliOpenQuote, name, rec.line));
-    endRecord();
-    return records;
-}
-
-// Blank-separated fields; with `tabOnly` the fields are split at TABs alone
-// (the application's layout, with empty fields kept where two TABs meet).
-std::vector<Record> splitBlanks(std::string_view text, bool tabOnly = false) {
-    std::vector<Record> records;
-    const auto lines = splitLines(text);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        Record rec;
-        rec.line = l + 1;
-        std::string_view line = lines[l];
-        if (blankOnly(line)) continue;
-        if (tabOnly) {
-            std::size_t start = 0;
-            for (std::size_t i = 0; i <= line.size(); ++i) {
-                if (i < line.size() && line[i] != '\t') continue;
-                rec.fields.emplace_back(trim(line.substr(start, i - start)));
-                start = i + 1;
-            }
-            records.push_back(std::move(rec));
-            continue;
-        }
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-            if (i > start) rec.fields.emplace_back(line.substr(start, i - start));
-        }
-        if (!rec.fields.empty()) records.push_back(std::move(rec));
-    }
-    return records;
-}
-
-enum class Parsed { Ok, Empty, NotNumber, Range, MixedDecimal };
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// "1,5", "-12,25e3": a number written with a decimal comma.
-bool decimalCommaNumber(std::string_view f) {
-    f = trim(f);
-    std::size_t i = 0;
-    if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
-    const std::size_t intStart = i;
-    while (i < f.size() && isDigit(f[i])) ++i;
-    if (i == intStart || i >= f.size() || f[i] != ',') return false;
-    const std::size_t fracStart = ++i;
-    while (i < f.size() && isDigit(f[i])) ++i;
-    if (i == fracStart) return false;
-    if (i < f.size() && (f[i] == 'e' || f[i] == 'E')) {
-        ++i;
-        if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
-        const std::size_t expStart = i;
-        while (i < f.size() && isDigit(f[i])) ++i;
-        if (i == expStart) return false;
-    }
-    return i == f.size();
-}
-
-Parsed parseNumber(std::string_view field, double& value, bool decimalComma) {
-    field = trim(field);
-    if (field.empty()) return Parsed::Empty;
-    std::string converted;
-    if (decimalComma && field.find(',') != std::string_view::npos) {
-        if (field.find('.') != std::string_view::npos) return Parsed::MixedDecimal;
-        converted.assign(field);
-        std::replace(converted.begin(), converted.end(), ',', '.');
-        field = converted;
-    } else if (decimalComma && field.find('.') != std::string_view::npos) {
-        return Parsed::MixedDecimal;
-    }
-    if (field.front() == '+') field.remove_prefix(1);
-    if (field.empty() || field.front() == '+') return Parsed::NotNumber;
-    const char* end = field.data() + field.size();
-    auto [ptr, ec] = std::from_chars(field.data(), end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) return Parsed::Range;
-    if (ec != std::errc() || ptr != end) return Parsed::NotNumber;
-    if (!std::isfinite(value)) return Parsed::NotNumber;  // "inf", "nan"
-    return Parsed::Ok;
-}
-
-// Whether the fields from `from` on are numbers (a decimal mark that does not
-// fit counts as a number here: the reading then says what is wrong with it).
-bool allNumbers(const Record& r, std::size_t from, bool decimalComma) {
-    double v = 0;
-    if (from >= r.fields.size()) return false;
-    for (std::size_t i = from; i < r.fields.size(); ++i) {
-        const Parsed p = parseNumber(r.fields[i], v, decimalComma);
-        if (p != Parsed::Ok && p != Parsed::MixedDecimal) return false;
-    }
-    return true;
-}
-
-// A header line that stands over a first column of row labels: its first
-// cell is empty (pandas, R write.csv), or it has one cell fewer than the
-// first row below it (R write.table).
-bool labelsBelow(const Record& header, const Record* next) {
-    if (!header.fields.empty() && trim(header.fields.front()).empty()) return true;
-    return next && header.fields.size() + 1 == next->fields.size();
-}
-
-// Records of numbers to matrix text; every row must have as many values as
-// the first. `first` is the first data record, `skip` the columns of labels.
-std::string recordsToText(const std::vector<Record>& records, std::size_t first, std::size_t skip,
-                          bool decimalComma, bool headerHint, const std::string& name) {
-    if (first >= records.size()) throw InputError(fill(msg::kCliNoData, name));
-    const std::size_t width = records[first].fields.size();
-    if (width <= skip) throw InputError(fill(msg::kCliNoData, name));
-    std::string out;
-    out.reserve(records.size() * width * 8);
-    for (std::size_t r = first; r < records.size(); ++r) {
-        const Record& rec = records[r];
-        if (rec.fields.size() != width)
-            throw InputError(fill(msg::kCliRagged, name, rec.line, rec.fields.size(), width));
-        if (skip > 0 && trim(rec.fields[0]).empty()) throw InputError(fill(msg::kCliEmptyLabel, name, rec.line));
-        for (std::size_t c = skip; c < width; ++c) {
-            double v = 0;
-            switch (parseNumber(rec.fields[c], v, decimalComma)) {
-                case Parsed::Ok: break;
-                case Parsed::Empty: throw InputError(fill(msg::kCliEmptyValue, name, rec.line, c + 1));
-                case Parsed::Range:
-                    throw InputError(fill(msg::kCliValueRange, name, rec.line, c + 1, trim(rec.fields[c])));
-                case Parsed::MixedDecimal:
-                    throw InputError(fill(msg::kCliMixedDecimal, name, rec.line, c + 1, trim(rec.fields[c])));
-                case Parsed::NotNumber: {
-                    std::string m = fill(msg::kCliNotNumber, name, rec.line, c + 1, trim(rec.fields[c]));
-                    if (!decimalComma && decimalCommaNumber(rec.fields[c])) m += msg::kCliDecimalHint;
-                    else if (c == 0 && skip == 0 && allNumbers(rec, 1, decimalComma)) m += msg::kCliRowNamesHint;
-                    else if (headerHint && r == first) m += msg::kCliHeaderHint;
-                    throw InputError(m);
-                }
-            }
-            if (c > skip) out.push_back('\t');
-            // The shortest text that reads back as the same double.
-            char buf[32];
-            auto res = std::to_chars(buf, buf + sizeof buf, v);
-            out.append(buf, res.ptr);
-        }
-        out += "\r\n";
-    }
-    return out;
-}
 
 // The layout of a text as the first lines that hold anything show it.
 struct Layout {
@@ -495,9 +47,9 @@ std::string layoutOption(const Layout& l) {
 
 // TAB before semicolon before comma before blanks: a TAB file may hold
 // decimal commas, a semicolon file always does where it has fractions.
-Layout detectLayout(std::string_view text) {
-    const std::string head = toAscii(text.substr(0, std::min<std::size_t>(text.size(), 1 << 16)));
-    const bool fullWidth = head.size() != std::min<std::size_t>(text.size(), 1 << 16);
+// `head` is the start of the text with its full-width forms made ASCII
+// (`fullWidth` when it had any).
+Layout detectLayout(std::string_view head, bool fullWidth) {
     int seen = 0;
     bool tab = false, semicolon = false, comma = false, blankInside = false, decimalComma = false;
     for (std::string_view line : splitLines(head)) {
@@ -530,6 +82,25 @@ Layout detectLayout(std::string_view text) {
     return l;
 }
 
+// The first 64 KB of a text, full-width forms made ASCII: what the layout is
+// decided from.
+struct Head {
+    std::string ascii;
+    bool fullWidth = false;
+};
+
+Head headOf(std::string_view text) {
+    const std::size_t size = std::min<std::size_t>(text.size(), 1 << 16);
+    Head h{toAscii(text.substr(0, size))};
+    h.fullWidth = h.ascii.size() != size;
+    return h;
+}
+
+Layout detectLayout(std::string_view text) {
+    const Head head = headOf(text);
+    return detectLayout(head.ascii, head.fullWidth);
+}
+
 // The application's own reading of one value: sign, digits with at most one
 // point, an exponent with E or D; or &H hexadecimal, &O octal digits.
 bool appNumber(std::string_view v) {
@@ -552,14 +123,7 @@ bool appNumber(std::string_view v) {
         else break;
     }
     if (digits == 0) return false;
-    if (i < v.size() && (v[i] == 'e' || v[i] == 'E' || v[i] == 'd' || v[i] == 'D')) {
-        ++i;
-        if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-        const std::size_t expStart = i;
-        while (i < v.size() && isDigit(v[i])) ++i;
-        if (i == expStart) return false;
-    }
-    return i == v.size();
+    return skipExponent(v, i, "eEdD") && i == v.size();
 }
 
 // Whether a line's TAB-separated values are all numbers by the application's rules.
@@ -690,6 +254,49 @@ std::string tabCopy(std::string_view text, bool rowNames, bool decimalComma, con
 
 namespace {
 
+// What --sep auto decided for one input from its first lines: the layout,
+// the decimal mark (unless --decimal named one), whether the first line is a
+// header and whether row labels stand below it. The note says this choice and
+// the reading follows it.
+struct AutoChoice {
+    ReadOptions options;
+    bool headerFound = false;  // a header that --header did not name
+    bool labelsFound = false;  // row labels that --row-names did not name
+};
+
+AutoChoice decideAuto(std::string_view raw, ReadOptions o, const std::string& name) {
+    AutoChoice choice;
+    const Head head = headOf(raw);
+    const Layout layout = detectLayout(head.ascii, head.fullWidth);
+    o.sep = layout.sep;
+    if (!o.decimalGiven) o.decimalComma = layout.decimalComma;
+    bool header = o.header;
+    try {
+        auto records = o.sep == Sep::Comma       ? splitCsv(head.ascii, ',', name)
+                       : o.sep == Sep::Semicolon ? splitCsv(head.ascii, ';', name)
+                                                 : splitBlanks(head.ascii, o.sep == Sep::Tab);
+        if (records.size() >= 2 && !allNumbers(records[0], 0, o.decimalComma)) {
+            const bool labels = labelsBelow(records[0], &records[1]);
+            if (allNumbers(records[1], 0, o.decimalComma) || (labels && allNumbers(records[1], 1, o.decimalComma)))
+                header = true;
+            if (header && labels && !o.rowNames) o.rowNames = choice.labelsFound = true;
+        }
+    } catch (const InputError&) {
+        // A quote left open by the cut at the end of the first lines: no header guessed.
+    }
+    choice.headerFound = header && !o.header;
+    o.header = header;
+    choice.options = o;
+    return choice;
+}
+
+// The note that says what --sep auto chose.
+std::string autoNote(const AutoChoice& choice, const std::string& name) {
+    std::string chosen = sepName(choice.options.sep);
+    if (choice.options.decimalComma) chosen += msg::kCliDecimalChosen;
+    return fill(choice.headerFound ? msg::kCliAutoHeader : msg::kCliAutoSep, name, chosen);
+}
+
 // The matrix text of raw. Where it is raw itself from some byte on (a TAB text
 // without row labels or decimal commas, after a byte-order mark or a header)
 // and `from` is given, *from is set to that byte and nothing is copied: the
@@ -706,29 +313,10 @@ std::string convert(std::string_view raw, ReadOptions o, const std::string& name
     if (o.decimalComma && o.sep == Sep::Comma) throw InputError(msg::kCliCommaTwice);
     bool labelsNoted = false;
     if (o.sep == Sep::Auto) {
-        // Decided once, from the first lines that hold anything.
-        const Layout layout = detectLayout(raw);
-        o.sep = layout.sep;
-        if (!o.decimalGiven) o.decimalComma = layout.decimalComma;
-        const std::string head = toAscii(raw.substr(0, std::min<std::size_t>(raw.size(), 1 << 16)));
-        bool header = o.header;
-        try {
-            auto records = o.sep == Sep::Comma       ? splitCsv(head, ',', name)
-                           : o.sep == Sep::Semicolon ? splitCsv(head, ';', name)
-                                                     : splitBlanks(head, o.sep == Sep::Tab);
-            if (records.size() >= 2 && !allNumbers(records[0], 0, o.decimalComma)) {
-                const bool labels = labelsBelow(records[0], &records[1]);
-                if (allNumbers(records[1], 0, o.decimalComma) || (labels && allNumbers(records[1], 1, o.decimalComma)))
-                    header = true;
-                if (header && labels && !o.rowNames) o.rowNames = labelsNoted = true;
-            }
-        } catch (const InputError&) {
-            // A quote left open by the cut at the end of the first lines: no header guessed.
-        }
-        std::string chosen = sepName(o.sep);
-        if (o.decimalComma) chosen += msg::kCliDecimalChosen;
-        notes.push_back(fill(header && !o.header ? msg::kCliAutoHeader : msg::kCliAutoSep, name, chosen));
-        o.header = header;
+        const AutoChoice choice = decideAuto(raw, o, name);
+        notes.push_back(autoNote(choice, name));
+        o = choice.options;
+        labelsNoted = choice.labelsFound;
     }
     switch (o.sep) {
         case Sep::Tab:

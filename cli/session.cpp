@@ -1,5 +1,7 @@
 #include "cli/session.h"
 
+#include "cli/session_json.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,36 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-// Sessions nest three levels deep (session, event list, event); anything far
-// deeper is refused while parsing, before it can exhaust the stack of the
-// recursive copy, comparison or dump of a value.
-constexpr int kMaxDepth = 64;
-
-// A value of the session as an error message shows it: at most `max` bytes
-// (cut at a character boundary), control characters escaped, so that the
-// message stays one short line whatever the session holds.
-std::string shown(std::string_view s, std::size_t max = 80) {
-    std::string out;
-    std::size_t i = 0;
-    for (; i < s.size() && out.size() < max; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7f) out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-        else out += static_cast<char>(c);
-    }
-    if (i < s.size()) {
-        // Do not end inside a UTF-8 sequence.
-        while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) {
-            --i;
-            out.pop_back();
-        }
-        out += "...";
-    }
-    return out;
-}
-
 // An event described by its keys only, never by its (possibly huge or deeply
 // nested) values.
 std::string describe(const json& ev) {
@@ -67,7 +39,7 @@ std::string describe(const json& ev) {
             break;
         }
         if (!keys.empty()) keys += ", ";
-        keys += "\"" + shown(it.key()) + "\"";
+        keys += "\"" + shownValue(it.key()) + "\"";
     }
     return "an event with keys {" + keys + "}";
 }
@@ -84,7 +56,7 @@ const std::string& requireString(const json& ev, const char* key) {
 std::string requireControl(const HeadlessDesk& desk, const std::string& name) {
     const FormDef* form = nullptr;
     const ControlDef* def = findControl(name, &form);
-    if (!def) throw UsageError("no such control: " + shown(name));
+    if (!def) throw UsageError("no such control: " + shownValue(name));
     if (desk.formState(form->name) == FormState::NotLoaded)
         throw UsageError("form is not loaded: " + form->name);
     return name;
@@ -146,7 +118,7 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
     if (ev.contains("set")) {
         std::string ctl = requireControl(desk, requireString(ev, "set"));
         const ControlDef* def = findControl(ctl);
-        if (!holdsText(def->kind)) throw UsageError("not a text area or text box: " + shown(ctl));
+        if (!holdsText(def->kind)) throw UsageError("not a text area or text box: " + shownValue(ctl));
         const std::string& text = requireString(ev, "text");
         if (owned)
             p.setText(ctl, std::move(owned->find("text")->get_ref<std::string&>()));
@@ -168,7 +140,7 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
         // A key code is 16 bits; a larger number must not wrap around to another key.
         const bool inRange = code->is_number_unsigned() ? code->get<std::uint64_t>() <= 65535
                                                         : code->get<std::int64_t>() >= 0 && code->get<std::int64_t>() <= 65535;
-        if (!inRange) throw UsageError("a key code must be from 0 to 65535: " + shown(code->dump()));
+        if (!inRange) throw UsageError("a key code must be from 0 to 65535: " + shownValue(code->dump()));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
         p.dispatch(ctl, Event::KeyDown, static_cast<int>(code->get<std::int64_t>()));
     } else if (ev.contains("dblclick")) {
@@ -178,7 +150,7 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
     } else if (ev.contains("focus")) {
         std::string ctl = requireString(ev, "focus");
         if (findForm(ctl) && !findControl(ctl)) {
-            if (desk.formState(ctl) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(ctl));
+            if (desk.formState(ctl) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shownValue(ctl));
             p.dispatch(ctl, Event::GotFocus);
             return;
         }
@@ -188,9 +160,9 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
         p.dispatch(ctl, Event::GotFocus);
     } else if (ev.contains("resize")) {
         std::string form = requireString(ev, "resize");
-        if (!findForm(form)) throw UsageError("no such form: " + shown(form));
-        if (form != "frmGraph") throw UsageError("only the graph window can be resized: " + shown(form));
-        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(form));
+        if (!findForm(form)) throw UsageError("no such form: " + shownValue(form));
+        if (form != "frmGraph") throw UsageError("only the graph window can be resized: " + shownValue(form));
+        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shownValue(form));
         const double width = requireSize(ev, "width"), height = requireSize(ev, "height");
         desk.graph.resize(width, height);
         p.dispatch(form, Event::Resize);
@@ -199,27 +171,27 @@ void apply(Program& p, HeadlessDesk& desk, const json& ev, json* owned) {
         // path) that must exist; its Change handler runs.
         std::string ctl = requireControl(desk, requireString(ev, "path"));
         const Kind kind = findControl(ctl)->kind;
-        if (kind != Kind::DirList && kind != Kind::FileList) throw UsageError("not a folder list or file list: " + shown(ctl));
+        if (kind != Kind::DirList && kind != Kind::FileList) throw UsageError("not a folder list or file list: " + shownValue(ctl));
         const std::string value = requireString(ev, "value");
         const std::string folder = resolveFolder(value, desk.listPath(ctl));
-        if (folder.empty()) throw UsageError("no such folder: " + shown(value));
+        if (folder.empty()) throw UsageError("no such folder: " + shownValue(value));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
         desk.setListPath(ctl, folder);
         p.dispatch(ctl, Event::Change);
     } else if (ev.contains("select")) {
         // Selects a name the file list shows; "" selects nothing.
         std::string ctl = requireControl(desk, requireString(ev, "select"));
-        if (findControl(ctl)->kind != Kind::FileList) throw UsageError("not a file list: " + shown(ctl));
+        if (findControl(ctl)->kind != Kind::FileList) throw UsageError("not a file list: " + shownValue(ctl));
         const std::string item = requireString(ev, "item");
         const auto items = desk.listItems(ctl);
         if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end())
-            throw UsageError("the file list does not show " + shown(item) + ": " + shown(ctl));
+            throw UsageError("the file list does not show " + shownValue(item) + ": " + shownValue(ctl));
         if (!desk.visible(ctl) || !desk.enabled(ctl)) return;
         desk.setListSelection(ctl, item);
     } else if (ev.contains("close")) {
         std::string form = requireString(ev, "close");
-        if (!findForm(form)) throw UsageError("no such form: " + shown(form));
-        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shown(form));
+        if (!findForm(form)) throw UsageError("no such form: " + shownValue(form));
+        if (desk.formState(form) == FormState::NotLoaded) throw UsageError("form is not loaded: " + shownValue(form));
         p.closeForm(form);
     } else {
         throw UsageError("unknown event: " + describe(ev));
@@ -329,141 +301,6 @@ json stateJson(const Program& p, const HeadlessDesk& desk) {
 
 namespace {
 
-// Builds the session's value from the parser's events. Texts are moved out of
-// the parser's buffer instead of copied (a large text is held once), and
-// nesting deeper than kMaxDepth is refused before it is built.
-class SessionBuilder {
-public:
-    explicit SessionBuilder(json& root) : root_(root) {}
-
-    bool null() { return put(nullptr); }
-    bool boolean(bool v) { return put(v); }
-    bool number_integer(json::number_integer_t v) { return put(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return put(v); }
-    bool number_float(json::number_float_t v, const std::string&) { return put(v); }
-    bool string(std::string& v) { return put(std::move(v)); }
-    bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
-    bool start_object(std::size_t) { return open(json::value_t::object); }
-    bool start_array(std::size_t) { return open(json::value_t::array); }
-    bool end_object() { return close(); }
-    bool end_array() { return close(); }
-    bool key(std::string& k) {
-        json& object = *open_.back();
-        // Which of two values would count is anyone's guess: refuse both.
-        if (object.contains(k)) throw UsageError("duplicate key in the session: \"" + shown(k) + "\"");
-        key_ = &object[std::move(k)];
-        return true;
-    }
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& e) {
-        throw e;
-    }
-
-private:
-    // The place of the next value: the root, a new element of the innermost
-    // list or the member whose key came last.
-    json& slot() {
-        if (open_.empty()) return root_;
-        json& top = *open_.back();
-        if (top.is_array()) {
-            top.push_back(nullptr);
-            return top.back();
-        }
-        return *key_;
-    }
-    template <class V>
-    bool put(V&& v) {
-        slot() = json(std::forward<V>(v));
-        return true;
-    }
-    bool open(json::value_t t) {
-        if (open_.size() >= static_cast<std::size_t>(kMaxDepth))
-            throw UsageError("bad JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        json& v = slot();
-        v = json(t);
-        open_.push_back(&v);  // stays valid: a list grows only while it is the innermost one
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
-    }
-
-    json& root_;
-    std::vector<json*> open_;
-    json* key_ = nullptr;
-};
-
-template <class... Input>
-json parseSession(Input&&... input) {
-    json session;
-    SessionBuilder builder(session);
-    try {
-        json::sax_parse(std::forward<Input>(input)..., &builder);
-    } catch (const json::exception& e) {
-        throw UsageError("bad JSON: " + shown(e.what(), 400));
-    }
-    return session;
-}
-
-// The characters of a file descriptor, read in pieces as the parser asks for
-// them: the session's text is never held whole. A read error ends the text
-// where it stopped, as an end of file would, and is kept for the message.
-class FdReader {
-public:
-    explicit FdReader(int fd) : fd_(fd), buf_(1 << 16) {}
-    int error() const { return error_; }
-    bool atEnd() {
-        if (pos_ < len_) return false;
-        if (done_) return true;
-        for (;;) {
-            const ssize_t got = ::read(fd_, buf_.data(), buf_.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                if (got < 0) error_ = errno;
-                done_ = true;
-                return true;
-            }
-            pos_ = 0;
-            len_ = static_cast<std::size_t>(got);
-            return false;
-        }
-    }
-    const char& current() const { return buf_[pos_]; }
-    void next() { ++pos_; }
-
-private:
-    int fd_;
-    std::vector<char> buf_;
-    std::size_t pos_ = 0, len_ = 0;
-    bool done_ = false;
-    int error_ = 0;
-};
-
-// An input iterator over an FdReader; the default one is the end.
-class FdIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    FdIterator() = default;
-    explicit FdIterator(FdReader& r) : r_(&r) {}
-    reference operator*() const { return r_->current(); }
-    FdIterator& operator++() {
-        r_->next();
-        return *this;
-    }
-    bool operator==(const FdIterator& o) const { return atEnd() == o.atEnd(); }
-    bool operator!=(const FdIterator& o) const { return !(*this == o); }
-
-private:
-    bool atEnd() const { return !r_ || r_->atEnd(); }
-    FdReader* r_ = nullptr;
-};
-
 json runParsed(json session, const std::string& defaultFolder) {
     if (!session.is_object()) throw UsageError("a session must be a JSON object");
     std::string folder = defaultFolder;
@@ -479,7 +316,7 @@ json runParsed(json session, const std::string& defaultFolder) {
         events = &*it;
     }
     for (auto it = session.begin(); it != session.end(); ++it)
-        if (it.key() != "folder" && it.key() != "events") throw UsageError("unknown session key: " + shown(it.key()));
+        if (it.key() != "folder" && it.key() != "events") throw UsageError("unknown session key: " + shownValue(it.key()));
 
     Registry registry;
     registerAll(registry);
@@ -497,26 +334,13 @@ json runParsed(json session, const std::string& defaultFolder) {
 }  // namespace
 
 json runSession(std::string sessionText, const std::string& defaultFolder) {
-    json session = parseSession(std::string_view(sessionText));
+    json session = parseSessionText(sessionText);
     std::string().swap(sessionText);  // the parsed session holds everything now
     return runParsed(std::move(session), defaultFolder);
 }
 
 json runSessionFrom(int fd, const std::string& defaultFolder, const std::string& source) {
-    // What cannot hold a session says what it is, rather than "bad JSON".
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw UsageError(errno == EBADF ? source + " is closed" : "cannot read " + source + ": " + std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw UsageError(source + " is a folder, not a session");
-    FdReader reader(fd);
-    json session;
-    try {
-        session = parseSession(FdIterator(reader), FdIterator());
-    } catch (const UsageError&) {
-        if (reader.error()) throw UsageError("cannot read " + source + ": " + std::strerror(reader.error()));
-        throw;
-    }
-    if (reader.error()) throw UsageError("cannot read " + source + ": " + std::strerror(reader.error()));
+    json session = parseSessionFrom(fd, source);
     return runParsed(std::move(session), defaultFolder);
 }
 
