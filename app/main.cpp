@@ -13,6 +13,7 @@
 #include "ui/placement.h"
 #include "ui/qt_desk.h"
 #include "ui/translation.h"
+#include "ui/widget_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "cli/cli_text.h"
-#include "cli/command_mode.h"
+#include "cli/exit_status.h"
 #include "cli/descriptors.h"
 #include "cli/png_helper.h"
 #include "core/messages.h"

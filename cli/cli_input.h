@@ -4,19 +4,13 @@
 // CSV) into the application's matrix text (TAB between values, CR LF rows).
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace velmora::cli {
+#include "cli/cli_errors.h"
 
-// A file or input that cannot be used; what() is one Japanese line without
-// the program name. The caller exits with 2.
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace velmora::cli {
 
 // The largest input read, in bytes.
 inline constexpr std::size_t kMaxInputBytes = std::size_t(1) << 30;

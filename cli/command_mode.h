@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "core/language.h"
 #include "core/registry.h"
 
@@ -14,7 +15,6 @@ namespace velmora::cli {
 // returns the exit code: 0 done, 1 the command showed a message, 2 a usage or
 // file error (one line on `err`; `--lang` naming no language is one too), kExitInterrupted when Ctrl+C (SIGINT) stopped
 // the command before its result was written: then nothing is written.
-inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 int runCommandMode(const Registry& registry, int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The text of --help for a program called `program`; with `englishSummaries`

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "cli/cli_input.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_text.h"
 #include "core/messages.h"
 

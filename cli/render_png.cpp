@@ -14,7 +14,7 @@
 
 #include "cli/cli_output.h"
 #include "ui/graph_window.h"
-#include "ui/qt_desk.h"
+#include "ui/widget_support.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -2,21 +2,15 @@
 // velmora-cli's session mode: a JSON list of user events in, the resulting
 // program state as JSON out.
 
-#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_errors.h"
 #include "cli/headless_desk.h"
 #include "core/program.h"
 
 namespace velmora {
-
-// A malformed session or command line: velmora-cli exits with 2.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Applies one event of a session. Throws UsageError for a malformed event or
 // one on a form that is not loaded.

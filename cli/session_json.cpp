@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/session.h"
+#include "cli/cli_errors.h"
 
 namespace velmora {
 

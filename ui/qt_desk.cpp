@@ -26,6 +26,7 @@
 #include "ui/report_window.h"
 #include "ui/task_bar.h"
 #include "ui/translation.h"
+#include "ui/widget_support.h"
 
 namespace velmora {
 

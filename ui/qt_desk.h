@@ -14,7 +14,6 @@
 #include "ui/form_host.h"
 #include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
-#include "ui/widget_support.h"
 
 class QAction;
 

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "gui_fixture.h"
 #include "ui/graph_window.h"
+#include "ui/widget_support.h"
 
 using velmora::GraphOpKind;
 using velmora::GraphSurface;

@@ -18,6 +18,7 @@
 
 #include "core/layout.h"
 #include "gui_fixture.h"
+#include "ui/widget_support.h"
 
 using velmora::Kind;
 using velmora::testing::GuiTest;

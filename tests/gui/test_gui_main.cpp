@@ -1,4 +1,5 @@
 #include "gui_fixture.h"
+#include "ui/widget_support.h"
 
 #include <QFontInfo>
 #include <QMenu>

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "gui_fixture.h"
+#include "ui/widget_support.h"
 
 using velmora::testing::GuiTest;
 

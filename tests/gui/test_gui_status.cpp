@@ -7,6 +7,7 @@
 
 #include "gui_fixture.h"
 #include "ui/matrix_text_edit.h"
+#include "ui/widget_support.h"
 
 using velmora::testing::GuiTest;
 
