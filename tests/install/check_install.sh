@@ -116,8 +116,10 @@ if command -v man >/dev/null; then
     grep -qF 'VELMORA_LANG' "$p/share/man/ja/man1/$page" || fail "ja/$page lacks VELMORA_LANG"
   done
 fi
-items=$(grep -A1 '^\.TP' "$p/share/man/man1/velmora-cli.1")
-for code in 0 1 2; do grep -qx ".B $code" <<<"$items" || fail "velmora-cli.1: exit code $code"; done
+for page in man/man1/velmora-cli.1 man/ja/man1/velmora-cli.1; do
+  items=$(grep -A1 '^\.TP' "$p/share/$page")
+  for code in 0 1 2 130; do grep -qx ".B $code" <<<"$items" || fail "$page: exit code $code"; done
+done
 
 # Completion: what bash offers after sourcing the installed file.
 complete_line() {  # words...: the words typed so far, the last one being completed
